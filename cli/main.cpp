@@ -1,0 +1,132 @@
+// veskarin: the command line over the same cipher as the two desktop programs.
+#include <iostream>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "commands.h"
+
+namespace {
+
+constexpr std::string_view kUsage =
+    "Usage:\n"
+    "  veskarin newkey [--force] KEYFILE\n"
+    "  veskarin encode --key KEYFILE [--output OUT] [INPUT]\n"
+    "  veskarin decode --key KEYFILE [--output OUT] [INPUT]\n"
+    "  veskarin --help | --version\n";
+
+constexpr std::string_view kHelp =
+    "Turns a text into a string of digits with a key file, and the digits back into the text.\n"
+    "\n"
+    "Commands:\n"
+    "  newkey KEYFILE   write a new key file, readable by you alone; an existing file is kept\n"
+    "                   unless --force is given\n"
+    "  encode           encode INPUT (a text, read up to its first byte 26) into a code\n"
+    "  decode           check a code and decode it back into the text, line breaks as LF\n"
+    "\n"
+    "Options:\n"
+    "  -k, --key KEYFILE    the key file to encode or decode with\n"
+    "  -o, --output OUT     write the result to OUT, replacing it only when all went well;\n"
+    "                       without it, or with -, the result goes to standard output\n"
+    "  -f, --force          let newkey replace an existing file\n"
+    "  -h, --help           show this help\n"
+    "      --version        show the version\n"
+    "\n"
+    "INPUT absent or - is standard input. On a failure its sentence goes to standard error, the\n"
+    "exit status is 1 and nothing is written; a wrong command line exits with 2.\n";
+
+struct CommandLine {
+    std::optional<std::string> keyGiven;
+    std::string output;
+    std::vector<std::string> operands;
+    bool force = false;
+};
+
+int UsageError(std::string_view problem) {
+    std::cerr << "veskarin: " << problem << "\n" << kUsage;
+    return veskarin::cli::kUsageError;
+}
+
+// Parses the words after the command; returns a problem to report, or nothing.
+std::optional<std::string> ParseOptions(const std::vector<std::string>& words, CommandLine& line) {
+    bool optionsEnded = false;
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        const std::string& word = words[i];
+        auto valueOf = [&](std::string_view longName, std::string_view shortName,
+                           std::optional<std::string>& value) -> std::optional<std::string> {
+            const std::string withEquals = std::string(longName) + "=";
+            if (word.rfind(withEquals, 0) == 0) {
+                value = word.substr(withEquals.size());
+            } else if (word == longName || word == shortName) {
+                if (i + 1 == words.size()) return "option " + word + " needs a value";
+                value = words[++i];
+            }
+            return std::nullopt;
+        };
+        if (optionsEnded || word == "-" || word.empty() || word.front() != '-') {
+            line.operands.push_back(word);
+            continue;
+        }
+        if (word == "--") {
+            optionsEnded = true;
+            continue;
+        }
+        if (word == "-f" || word == "--force") {
+            line.force = true;
+            continue;
+        }
+        std::optional<std::string> key, output;
+        if (auto problem = valueOf("--key", "-k", key)) return problem;
+        if (auto problem = valueOf("--output", "-o", output)) return problem;
+        if (key) {
+            line.keyGiven = key;
+        } else if (output) {
+            line.output = *output;
+        } else {
+            return "unknown option " + word;
+        }
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    using namespace veskarin::cli;
+    std::vector<std::string> words(argv + 1, argv + argc);
+    if (words.empty()) return UsageError("no command given");
+    const std::string command = words.front();
+    if (command == "-h" || command == "--help" || command == "help") {
+        std::cout << kUsage << "\n" << kHelp;
+        return kSuccess;
+    }
+    if (command == "--version") {
+        std::cout << "veskarin " << VESKARIN_VERSION << "\n";
+        return kSuccess;
+    }
+    words.erase(words.begin());
+    for (const auto& word : words) {
+        if (word == "-h" || word == "--help") {
+            std::cout << kUsage << "\n" << kHelp;
+            return kSuccess;
+        }
+    }
+    CommandLine line;
+    if (auto problem = ParseOptions(words, line)) return UsageError(*problem);
+
+    if (command == "newkey") {
+        if (line.operands.size() != 1) return UsageError("newkey takes one KEYFILE");
+        if (line.keyGiven || !line.output.empty()) return UsageError("newkey takes no --key or --output");
+        return NewKey(line.operands.front(), line.force);
+    }
+    if (command == "encode" || command == "decode") {
+        if (!line.keyGiven) return UsageError(command + " needs --key KEYFILE");
+        if (line.operands.size() > 1) return UsageError(command + " takes at most one INPUT");
+        if (line.force) return UsageError(command + " takes no --force");
+        const std::string input = line.operands.empty() ? "-" : line.operands.front();
+        return command == "encode" ? Encode(*line.keyGiven, input, line.output)
+                                   : Decode(*line.keyGiven, input, line.output);
+    }
+    return UsageError("unknown command " + command);
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "result.h"
+
+namespace veskarin {
+
+// Every encoded text begins with "011" and the code width of the key that made it.
+inline constexpr std::string_view kCodeHeaderStart = "011";
+inline constexpr std::size_t kCodeHeaderLength = 4;
+
+// Where an encoded text came from; it only chooses the wording of a failure.
+enum class CodeSource { File, Clipboard };
+
+// Checks an encoded text that arrives in pieces, so that a file of any size can be checked as it is
+// read. The first failing test decides the sentence: empty, a byte other than a digit, a version
+// other than "01", fewer than four characters, a width of 0 or one that does not divide the rest.
+class CodeChecker {
+public:
+    void feed(std::string_view piece);
+    bool hasNonDigit() const { return nonDigitSeen_; }
+    std::uint64_t length() const { return length_; }
+    Failure finish(CodeSource source) const;
+
+private:
+    char header_[kCodeHeaderLength] = {};
+    std::uint64_t length_ = 0;
+    bool nonDigitSeen_ = false;
+};
+
+// The same check on a whole encoded text.
+Failure CheckCode(std::string_view code, CodeSource source);
+
+}  // namespace veskarin

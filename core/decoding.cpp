@@ -1,0 +1,153 @@
+#include "decoding.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "messages.h"
+
+namespace veskarin {
+namespace {
+
+constexpr std::size_t kCodeValues = 65536;
+constexpr std::uint32_t kRepeated = 1u << 24;
+constexpr std::size_t kVersionLength = 2;
+
+std::uint32_t GlyphOfRow(int row, LineBreak lineBreak) {
+    auto pack = [](unsigned char first, unsigned char second, std::uint32_t length) {
+        return first | static_cast<std::uint32_t>(second) << 8 | length << 16;
+    };
+    if (row == kLineBreakRow) {
+        return lineBreak == LineBreak::CrLf ? pack(kCarriageReturn, kLineFeed, 2) : pack(kLineFeed, 0, 1);
+    }
+    if (row == kTabRow) return pack(kTab, 0, 1);
+    return pack(static_cast<unsigned char>(row + kFirstPrintableByte - 1), 0, 1);
+}
+
+}  // namespace
+
+Decoder::Decoder(const Key& key, LineBreak lineBreak) : width_(key.codeWidth), glyphs_(kCodeValues, 0) {
+    for (int row = 1; row <= kRowCount; ++row) {
+        for (int column = 1; column <= kColumnCount; ++column) {
+            std::uint32_t& glyph = glyphs_[key.code(row, column)];
+            glyph = glyph == 0 ? GlyphOfRow(row, lineBreak) : glyph | kRepeated;
+        }
+    }
+}
+
+template <std::size_t Width>
+Decoder::Outcome Decoder::decodeWithWidth(const char* digits, std::size_t groups, char* out) const {
+    const std::size_t width = Width == 0 ? width_ : Width;
+    const std::uint32_t* glyphs = glyphs_.data();
+    char* cursor = out;
+    for (std::size_t g = 0; g < groups; ++g, digits += width) {
+        std::uint64_t value = 0;
+        for (std::size_t i = 0; i < width; ++i) {
+            value = value * 10 + static_cast<unsigned char>(digits[i] - '0');
+        }
+        if (value >= kCodeValues) continue;  // wider than any key code: stands in no cell
+        const std::uint32_t glyph = glyphs[value];
+        if (glyph & kRepeated) return {static_cast<std::size_t>(cursor - out), true};
+        cursor[0] = static_cast<char>(glyph & 0xFF);
+        cursor[1] = static_cast<char>((glyph >> 8) & 0xFF);
+        cursor += (glyph >> 16) & 0xFF;
+    }
+    return {static_cast<std::size_t>(cursor - out), false};
+}
+
+Decoder::Outcome Decoder::decode(const char* digits, std::size_t groups, char* out) const {
+    return width_ == 4 ? decodeWithWidth<4>(digits, groups, out) : decodeWithWidth<0>(digits, groups, out);
+}
+
+DecodeEnd DecodeCode(const Key& key, std::string_view code, LineBreak lineBreak, std::string& text,
+                     const KeepGoing& keepGoing) {
+    text.clear();
+    if (code.substr(0, kVersionLength) != key.version) return DecodeEnd::VersionMismatch;
+    const Decoder decoder(key, lineBreak);
+    const std::size_t width = decoder.codeWidth();
+    const std::size_t groups = code.size() < kCodeHeaderLength ? 0 : (code.size() - kCodeHeaderLength) / width;
+    const char* digits = code.data() + kCodeHeaderLength;
+    text.resize(groups * Decoder::kMaxBytesPerGroup);
+
+    std::size_t written = 0;
+    std::size_t done = 0;
+    // Messages run before the 50th, 100th, ... group is decoded.
+    std::size_t nextPause = kStepsBetweenMessagePasses - 1;
+    while (done < groups) {
+        const std::size_t end = keepGoing ? std::min(nextPause, groups) : groups;
+        const auto outcome = decoder.decode(digits + done * width, end - done, text.data() + written);
+        written += outcome.written;
+        if (outcome.keyWrong) {
+            text.clear();
+            return DecodeEnd::KeyWrong;
+        }
+        done = end;
+        if (done == groups) break;
+        if (!keepGoing(done + 1)) {
+            text.resize(written);
+            return DecodeEnd::Stopped;
+        }
+        nextPause += kStepsBetweenMessagePasses;
+    }
+    text.resize(written);
+    return DecodeEnd::Finished;
+}
+
+Failure DecodeFailure(DecodeEnd end) {
+    switch (end) {
+        case DecodeEnd::VersionMismatch: return messages::kKeyVersionMismatch;
+        case DecodeEnd::KeyWrong: return messages::kKeyFileWrong;
+        case DecodeEnd::Finished:
+        case DecodeEnd::Stopped: break;
+    }
+    return std::nullopt;
+}
+
+CodeStreamDecoder::CodeStreamDecoder(const Result<Key>& key, LineBreak lineBreak) : key_(key) {
+    if (key_.ok()) decoder_.emplace(key_.value(), lineBreak);
+}
+
+std::string_view CodeStreamDecoder::feed(std::string_view piece) {
+    checker_.feed(piece);
+    if (!decoder_ || versionMismatch_ || keyWrong_ || failureSettled()) return {};
+
+    while (header_.size() < kCodeHeaderLength && !piece.empty()) {
+        header_ += piece.front();
+        piece.remove_prefix(1);
+        if (header_.size() == kVersionLength && header_ != key_->version) {
+            versionMismatch_ = true;
+            return {};
+        }
+    }
+    const std::size_t width = decoder_->codeWidth();
+    text_.resize((piece.size() / width + 1) * Decoder::kMaxBytesPerGroup);
+    std::size_t written = 0;
+    auto decode = [&](const char* digits, std::size_t groups) {
+        const auto outcome = decoder_->decode(digits, groups, text_.data() + written);
+        written += outcome.written;
+        keyWrong_ = keyWrong_ || outcome.keyWrong;
+    };
+    if (!pendingGroup_.empty()) {
+        const std::size_t taken = std::min(width - pendingGroup_.size(), piece.size());
+        pendingGroup_.append(piece.substr(0, taken));
+        piece.remove_prefix(taken);
+        if (pendingGroup_.size() == width) {
+            decode(pendingGroup_.data(), 1);
+            pendingGroup_.clear();
+        }
+    }
+    const std::size_t whole = piece.size() / width;
+    if (!keyWrong_) decode(piece.data(), whole);
+    if (keyWrong_) return {};
+    pendingGroup_.assign(piece.substr(whole * width));
+    return std::string_view(text_.data(), written);
+}
+
+Failure CodeStreamDecoder::finish() const {
+    if (auto failure = checker_.finish(CodeSource::File)) return failure;
+    if (!key_.ok()) return key_.failure();
+    if (versionMismatch_) return messages::kKeyVersionMismatch;
+    if (keyWrong_) return messages::kKeyFileWrong;
+    return std::nullopt;
+}
+
+}  // namespace veskarin

@@ -1,0 +1,86 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "code_check.h"
+#include "key_table.h"
+#include "pacing.h"
+#include "result.h"
+
+namespace veskarin {
+
+// How a line break leaves the decoder: CR LF in the text a window holds, LF in a file.
+enum class LineBreak { CrLf, Lf };
+
+// Turns code groups back into text bytes through an index over all 65536 code values, built once
+// from the key. A group whose value stands in no cell gives nothing; one whose value stands in two
+// cells means the key file is wrong.
+class Decoder {
+public:
+    Decoder(const Key& key, LineBreak lineBreak);
+
+    std::size_t codeWidth() const { return width_; }
+    static constexpr std::size_t kMaxBytesPerGroup = 2;
+
+    struct Outcome {
+        std::size_t written = 0;  // text bytes put into `out`
+        bool keyWrong = false;    // a group met a value that stands in two cells; decoding stopped
+    };
+    // Decodes `groups` whole groups of digits into `out`, which holds at least
+    // groups × kMaxBytesPerGroup bytes.
+    Outcome decode(const char* digits, std::size_t groups, char* out) const;
+
+private:
+    template <std::size_t Width>
+    Outcome decodeWithWidth(const char* digits, std::size_t groups, char* out) const;
+
+    std::size_t width_;
+    // Per code value: the text bytes of its cell's symbol (two, of which `length` count), and
+    // whether the value stands in more than one cell. Packed as byte0 | byte1 << 8 | length << 16 |
+    // repeated << 24.
+    std::vector<std::uint32_t> glyphs_;
+};
+
+enum class DecodeEnd { Finished, Stopped, VersionMismatch, KeyWrong };
+
+// Decodes a whole code as a window's run does: the version test, then group after group with
+// `keepGoing` (when given) asked before every 50th group. Groups are cut with the key's code width;
+// digits left after the last whole group are ignored. `text` is replaced by what was decoded, and is
+// empty after a version mismatch or a wrong key.
+DecodeEnd DecodeCode(const Key& key, std::string_view code, LineBreak lineBreak, std::string& text,
+                     const KeepGoing& keepGoing = {});
+
+// The failure sentence of a run that did not finish, if any.
+Failure DecodeFailure(DecodeEnd end);
+
+// Decodes an encoded text that arrives in pieces, with every check a loaded file gets, so that no
+// byte of text need be given out before the whole code has passed. The sentence of finish() follows
+// the order a user meets them in: the code's own checks, then the key, its version, a repeated code.
+class CodeStreamDecoder {
+public:
+    CodeStreamDecoder(const Result<Key>& key, LineBreak lineBreak);
+
+    // Text decoded from this piece; valid until the next call.
+    std::string_view feed(std::string_view piece);
+    // True once the outcome is a failure that no later byte can change.
+    bool failureSettled() const { return checker_.hasNonDigit(); }
+    Failure finish() const;
+
+private:
+
+    const Result<Key>& key_;
+    std::optional<Decoder> decoder_;
+    CodeChecker checker_;
+    std::string header_;
+    std::string pendingGroup_;
+    std::string text_;
+    bool versionMismatch_ = false;
+    bool keyWrong_ = false;
+};
+
+}  // namespace veskarin

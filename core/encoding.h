@@ -1,0 +1,52 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "column_stream.h"
+#include "key_table.h"
+#include "pacing.h"
+
+namespace veskarin {
+
+// Turns text bytes into code groups with one key. Each encodable byte gives the key code of a random
+// column of its row, written with exactly the key's code width (leading zeros where it is shorter).
+// A carriage return, a lone line feed and a carriage return followed by a line feed each give one
+// line break; bytes below 32 other than those and the tab give nothing.
+class Encoder {
+public:
+    // Writing may run this many bytes past the last group; output buffers leave room for it.
+    static constexpr std::size_t kSlack = 16;
+
+    // The key must pass CodesFitCodeWidth.
+    Encoder(const Key& key, ColumnStream& columns);
+
+    // "011" and the code width: what every non-empty encoded text begins with.
+    std::string header() const;
+    std::size_t codeWidth() const { return width_; }
+    std::size_t maxOutput(std::size_t inputBytes) const { return inputBytes * width_ + kSlack; }
+
+    // Encodes the next piece of a text into `out`, which holds at least maxOutput(piece) bytes;
+    // returns how many bytes were written. A line break split between two pieces stays one.
+    std::size_t encode(std::string_view piece, char* out);
+
+private:
+    template <std::size_t Stride>
+    std::size_t encodeWithStride(std::string_view piece, char* out);
+
+    std::size_t width_;
+    std::size_t stride_;      // bytes per rendered cell
+    std::vector<char> cells_;  // every key code already written out, zero-padded
+    ColumnStream& columns_;
+    bool afterCarriageReturn_ = false;
+};
+
+// Encodes a whole text as a window's run does, asking `keepGoing` (when given) after every 50th
+// byte. An empty text leaves `code` untouched; any other text replaces it with the header and the
+// groups. Returns false when keepGoing stopped the run; `code` then holds the groups made so far.
+bool EncodeText(const Key& key, ColumnStream& columns, std::string_view text, std::string& code,
+                const KeepGoing& keepGoing = {});
+
+}  // namespace veskarin

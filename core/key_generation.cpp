@@ -1,0 +1,60 @@
+#include "key_generation.h"
+
+#include <sodium.h>
+
+#include <cerrno>
+#include <cstdlib>
+
+#include "atomic_file.h"
+#include "messages.h"
+
+namespace veskarin {
+namespace {
+
+constexpr std::uint32_t kCandidateCount = kHighestNewCode - kLowestNewCode + 1;  // 8999
+constexpr std::string_view kNewKeyHeader = "0114";
+
+}  // namespace
+
+std::uint16_t DrawUniqueCode(UsedCodes& used) {
+    for (;;) {
+        const auto candidate =
+            static_cast<std::uint16_t>(randombytes_uniform(kCandidateCount) + kLowestNewCode);
+        if (!used.test(candidate)) {
+            used.set(candidate);
+            return candidate;
+        }
+    }
+}
+
+KeyCodes GenerateKey(const std::function<void(int row)>& rowDone) {
+    if (sodium_init() < 0) std::abort();  // no secure source: never make a weak key
+    KeyCodes codes{};
+    UsedCodes used;
+    for (int row = 1; row <= kRowCount; ++row) {
+        for (int column = 1; column <= kColumnCount; ++column) {
+            codes[CellIndex(row, column)] = DrawUniqueCode(used);
+        }
+        if (rowDone) rowDone(row);
+    }
+    return codes;
+}
+
+std::string RenderKeyFile(const KeyCodes& codes) {
+    std::string bytes(kNewKeyHeader);
+    bytes.reserve(kNewKeyHeader.size() + codes.size() * kNewKeyCodeWidth);
+    for (const std::uint16_t code : codes) bytes += std::to_string(code);
+    return bytes;
+}
+
+Failure WriteKeyFile(const std::string& fileName, const KeyCodes& codes, AtomicFile::Replace replace) {
+    AtomicFile file(fileName, AtomicFile::Permissions::OwnerOnly);
+    if (!file.open()) return messages::kCannotCreateKeyFile;
+    if (!file.write(RenderKeyFile(codes))) return messages::kCannotWriteKeyFile;
+    if (!file.commit(replace)) {
+        return errno == EEXIST ? messages::kCannotCreateKeyFile : messages::kCannotWriteKeyFile;
+    }
+    return std::nullopt;
+}
+
+}  // namespace veskarin

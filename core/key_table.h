@@ -1,0 +1,41 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "result.h"
+#include "symbols.h"
+
+namespace veskarin {
+
+// A key as read from a key file: 226 rows of 35 homophones, the code width every code is written
+// with, and the two version characters of its header.
+struct Key {
+    std::uint8_t codeWidth = 0;
+    std::string version;  // the first two header characters, as they stand
+    std::array<std::uint16_t, kCellCount> codes{};
+
+    std::uint16_t code(int row, int column) const { return codes[CellIndex(row, column)]; }
+};
+
+inline constexpr std::size_t kKeyHeaderLength = 4;
+inline constexpr int kMaxCodeWidth = 9;
+// No reader looks further into a key file than the header and 7910 codes of the widest width.
+inline constexpr std::size_t kMaxKeyFileBytesRead =
+    kKeyHeaderLength + static_cast<std::size_t>(kCellCount) * kMaxCodeWidth;
+
+// Reads a key from the bytes of a key file. Only the content before the first carriage return or
+// byte 26 is looked at; a line feed is an ordinary character there.
+Result<Key> ParseKeyFile(std::string_view bytes);
+
+// Reads the named key file. A missing file, a folder or one that cannot be opened is "not found";
+// anything wrong inside is "could not be read correctly".
+Result<Key> LoadKeyFile(const std::string& fileName);
+
+// True when every code can be written in the key's code width (shorter ones with leading zeros).
+// A key failing this cannot encode: its groups would not split again.
+bool CodesFitCodeWidth(const Key& key);
+
+}  // namespace veskarin

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <string_view>
+
+// The sentences the core reports on failure. Both programs and the command line show them as they
+// stand, so they live here once.
+namespace veskarin::messages {
+
+inline constexpr std::string_view kKeyFileNotFound = "The key file could not be found.";
+inline constexpr std::string_view kKeyFileUnreadable = "The key file could not be read correctly.";
+inline constexpr std::string_view kCannotCreateKeyFile = "Unable to create a key file.";
+inline constexpr std::string_view kCannotWriteKeyFile = "Unable to write to the key file.";
+
+inline constexpr std::string_view kCannotOpenFile = "Unable to open the file.";
+inline constexpr std::string_view kCannotSaveFile = "Unable to save the file.";
+
+inline constexpr std::string_view kNothingToLoad = "There's nothing to load.";
+inline constexpr std::string_view kLoadWrongFormat = "Unable to load the file. Wrong format.";
+inline constexpr std::string_view kLoadWrongVersion = "Unable to load the file. Wrong version.";
+inline constexpr std::string_view kNothingToPaste = "There's nothing to paste.";
+inline constexpr std::string_view kPasteWrongFormat = "Unable to paste the code. Wrong format.";
+inline constexpr std::string_view kPasteWrongVersion = "Unable to paste the code. Wrong version.";
+
+inline constexpr std::string_view kKeyVersionMismatch =
+    "Unable to decode. The version of key file does not match.";
+inline constexpr std::string_view kKeyFileWrong = "Unable to decode. The key file is wrong.";
+
+}  // namespace veskarin::messages

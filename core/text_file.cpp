@@ -1,0 +1,65 @@
+#include "text_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "messages.h"
+#include "symbols.h"
+
+namespace veskarin {
+
+EndMarkReader::EndMarkReader(const std::string& fileName) : buffer_(kPieceBytes, '\0') {
+    if (fileName.empty() || fileName == "-") {
+        fd_ = STDIN_FILENO;
+        return;
+    }
+    fd_ = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC);
+    ownsFd_ = fd_ >= 0;
+    struct stat info {};
+    if (ownsFd_ && (::fstat(fd_, &info) != 0 || S_ISDIR(info.st_mode))) {
+        ::close(fd_);
+        fd_ = -1;
+        ownsFd_ = false;
+    }
+}
+
+EndMarkReader::~EndMarkReader() {
+    if (ownsFd_) ::close(fd_);
+}
+
+std::string_view EndMarkReader::next() {
+    if (fd_ < 0 || ended_) return {};
+    ssize_t got;
+    do {
+        got = ::read(fd_, buffer_.data(), buffer_.size());
+    } while (got < 0 && errno == EINTR);
+    if (got <= 0) {
+        failed_ = got < 0;
+        ended_ = true;
+        return {};
+    }
+    std::string_view piece(buffer_.data(), static_cast<std::size_t>(got));
+    const auto mark = piece.find(static_cast<char>(kEndOfTextMark));
+    if (mark != std::string_view::npos) {
+        ended_ = true;
+        piece = piece.substr(0, mark);
+        if (piece.empty()) return {};
+    }
+    return piece;
+}
+
+Result<std::string> ReadUpToEndMark(const std::string& fileName) {
+    const auto cannotOpen = Result<std::string>::failure(messages::kCannotOpenFile);
+    if (fileName.empty()) return cannotOpen;
+    EndMarkReader reader(fileName);
+    if (!reader.opened()) return cannotOpen;
+    std::string content;
+    for (auto piece = reader.next(); !piece.empty(); piece = reader.next()) content.append(piece);
+    if (reader.failed()) return cannotOpen;
+    return content;
+}
+
+}  // namespace veskarin

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "result.h"
+
+namespace veskarin {
+
+// Reads a file in pieces up to, not including, its first byte 26 (the old end-of-text mark) or its
+// end. Texts and codes are both read so.
+class EndMarkReader {
+public:
+    static constexpr std::size_t kPieceBytes = 128 * 1024;
+
+    // Reads the named file; an empty name or "-" reads standard input.
+    explicit EndMarkReader(const std::string& fileName);
+    ~EndMarkReader();
+    EndMarkReader(const EndMarkReader&) = delete;
+    EndMarkReader& operator=(const EndMarkReader&) = delete;
+
+    bool opened() const { return fd_ >= 0; }
+    // The next piece; empty at the end mark or the end of the file, and after a read error.
+    std::string_view next();
+    bool failed() const { return failed_; }
+
+private:
+    int fd_ = -1;
+    bool ownsFd_ = false;
+    bool ended_ = false;
+    bool failed_ = false;
+    std::string buffer_;
+};
+
+// Reads a whole file up to its first byte 26; fails with "Unable to open the file." when it cannot
+// be opened or read, or is no ordinary file.
+Result<std::string> ReadUpToEndMark(const std::string& fileName);
+
+}  // namespace veskarin
