@@ -1,0 +1,440 @@
+#include "coder.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+
+#include "core/encoding.h"
+#include "core/atomic_file.h"
+#include "core/messages.h"
+#include "core/text_file.h"
+#include "newkey.h"
+#include "shell/command_line.h"
+#include "shell/controls.h"
+#include "shell/copyright.h"
+#include "shell/desktop.h"
+#include "shell/error.h"
+#include "shell/launcher.h"
+#include "shell/logo.h"
+#include "shell/run_support.h"
+#include "shell/stored_texts.h"
+#include "shell/unscramble.h"
+#include "shell/window_messages.h"
+
+namespace veskarin {
+namespace {
+
+constexpr std::string_view kInitialTextTooLong =
+    "The initial text is too long for displaying\r\n(You still can encode it)";
+constexpr std::string_view kFinalCodeTooLong =
+    "The final code is too long for displaying\r\n(You still can copy or save the code)";
+constexpr std::size_t kFinalCodeMemoLimit = kLongestShownText + 1;
+constexpr int kCompactClientHeight = 97;  // the compact window is 123 pixels high with its frame
+
+}  // namespace
+
+TfrmCoder::TfrmCoder(const QStringList& arguments)
+    : placement_([this](std::string_view sentence) { ShowError(sentence); }, CloseOnMessageClose),
+      dlgLoadInitial("dlgLoadInitial", "Load initial text", "Text files (*.txt)|*.txt|All files (*.*)|*.*",
+                     "txt", false),
+      dlgOpenKey("dlgOpenKey", "Choose key file", "Key files (*.key)|*.key|All files (*.*)|*.*", "key", false),
+      dlgSaveCode("dlgSaveCode", "Save code", "Encoded text files (*.etx)|*.etx|All files (*.*)|*.*", "etx",
+                  true) {
+    createControls();
+
+    // The creation handler, in its designed order.
+    Cancelled = false;
+    FormsCreated = 0;
+    TooLongShown = false;
+    CloseOnMessageClose = false;
+    OpenFileMode = false;
+    QuickMode = false;
+    Running = false;
+    lblHyperLink->setCursor(Qt::PointingHandCursor);
+    const StartMode mode = ExamineCommandLine(arguments, QStringLiteral("ENCODE"));
+    CommandFile = mode.commandFile;
+    if (mode.kind == StartMode::Kind::Quick) {
+        QuickMode = true;
+        ApplyCompactLayout();
+    }
+    OpenFileMode = mode.kind == StartMode::Kind::OpenFile;
+    StartDir = QDir::currentPath();
+    for (FileDialog* dialog : {&dlgLoadInitial, &dlgOpenKey, &dlgSaveCode}) dialog->setInitialDir(StartDir);
+    countTowardStartup();
+    setWindowTitle(QString::fromStdString(Unscramble(kStoredEncoderCaption)));
+}
+
+TfrmCoder::~TfrmCoder() = default;
+
+void TfrmCoder::createControls() {
+    setObjectName(QStringLiteral("frmCoder"));
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowCloseButtonHint);
+    setWindowIcon(VeskarinIcon());
+    FixClientSize(*this, 465, 419);
+
+    Label2 = PlaceLabel(this, "Label2", 8, 8, QStringLiteral("Initial text:"));
+    mmoInitial = Place<ByteMemo>(this, "mmoInitial", QRect(8, 24, 385, 153));
+    mmoInitial->setMaxLength(kLongestShownText);
+    bbnLoad = PlaceButton(this, "bbnLoad", QStringLiteral("Load..."), QRect(400, 24, 57, 25));
+    bbnPaste = PlaceButton(this, "bbnPaste", QStringLiteral("Paste"), QRect(400, 56, 57, 25));
+    bbnClear = PlaceButton(this, "bbnClear", QStringLiteral("Clear"), QRect(400, 88, 57, 25));
+    bbnClear->setEnabled(false);
+    bbnEncode = PlaceButton(this, "bbnEncode", QStringLiteral("Encode"), QRect(400, 120, 57, 57));
+    bbnEncode->setEnabled(false);
+    prbInitialCapacity = PlaceProgressBar(this, "prbInitialCapacity", QRect(298, 184, 95, 7));
+    prbInitialCapacity->setRange(0, static_cast<int>(kLongestShownText));
+    prbInitialCapacity->setValue(static_cast<int>(kLongestShownText));
+    prbInitialCapacity->setToolTip(QStringLiteral("Free capacity of initial text field"));
+    Label3 = PlaceLabel(this, "Label3", 8, 192, QStringLiteral("Key file name:"));
+    edtKeyFile = Place<QLineEdit>(this, "edtKeyFile", QRect(8, 208, 257, 21));
+    bbnBrowseKeyFile = PlaceButton(this, "bbnBrowseKeyFile", QStringLiteral("Browse..."), QRect(272, 208, 65, 21));
+    bbnNewKey = PlaceButton(this, "bbnNewKey", QStringLiteral("Create new key..."), QRect(344, 208, 113, 21));
+    imgLogo = Place<QLabel>(this, "imgLogo", QRect(128, 216, 41, 41));
+    imgLogo->setPixmap(VeskarinLogo(41));
+    imgLogo->hide();
+    prbCoding = PlaceProgressBar(this, "prbCoding", QRect(8, 240, 449, 9));
+    bbnCancelQuickEncoding =
+        PlaceButton(this, "bbnCancelQuickEncoding", QStringLiteral("Cancel"), QRect(184, 240, 75, 25));
+    bbnCancelQuickEncoding->hide();
+    Label1 = PlaceLabel(this, "Label1", 8, 256, QStringLiteral("Final code:"));
+    mmoCode = Place<ByteMemo>(this, "mmoCode", QRect(8, 272, 385, 65));
+    mmoCode->setReadOnly(true);
+    mmoCode->setMaxLength(kFinalCodeMemoLimit);
+    bbnCopy = PlaceButton(this, "bbnCopy", QStringLiteral("Copy"), QRect(400, 272, 57, 25));
+    bbnCopy->setEnabled(false);
+    bbnSaveCode = PlaceButton(this, "bbnSaveCode", QStringLiteral("Save..."), QRect(400, 304, 57, 33));
+    bbnSaveCode->setEnabled(false);
+    Bevel1 = PlaceBevel(this, "Bevel1", QRect(8, 336, 449, 9), BevelEdge::Bottom);
+    lblHyperLink = PlaceLabel(this, "lblHyperLink", 8, 352, QString());
+    hyperLink_ = std::make_unique<HyperLink>(lblHyperLink, this);
+    spbDecoder = PlaceSpeedButton(this, "spbDecoder", QStringLiteral("Switch to decoder"), QRect(352, 352, 105, 17));
+    spbC = PlaceSpeedButton(this, "spbC", QStringLiteral("Copyrights"), QRect(352, 376, 105, 17));
+    spbExit = PlaceSpeedButton(this, "spbExit", QStringLiteral("Exit"), QRect(352, 400, 105, 17));
+
+    connect(mmoInitial, &ByteMemo::changed, this, &TfrmCoder::mmoInitialChange);
+    connect(edtKeyFile, &QLineEdit::textChanged, this, &TfrmCoder::edtKeyFileChange);
+    connect(bbnBrowseKeyFile, &QPushButton::clicked, this, &TfrmCoder::bbnBrowseKeyFileClick);
+    connect(bbnNewKey, &QPushButton::clicked, this, &TfrmCoder::bbnNewKeyClick);
+    connect(bbnLoad, &QPushButton::clicked, this, &TfrmCoder::bbnLoadClick);
+    connect(bbnPaste, &QPushButton::clicked, this, &TfrmCoder::bbnPasteClick);
+    connect(bbnClear, &QPushButton::clicked, this, &TfrmCoder::bbnClearClick);
+    connect(bbnCopy, &QPushButton::clicked, this, &TfrmCoder::bbnCopyClick);
+    connect(bbnSaveCode, &QPushButton::clicked, this, &TfrmCoder::bbnSaveCodeClick);
+    connect(bbnEncode, &QPushButton::clicked, this, &TfrmCoder::bbnEncodeClick);
+    connect(spbC, &QToolButton::clicked, this, &TfrmCoder::spbCClick);
+    connect(spbExit, &QToolButton::clicked, this, &TfrmCoder::spbExitClick);
+    connect(spbDecoder, &QToolButton::clicked, this, &TfrmCoder::spbDecoderClick);
+    connect(bbnCancelQuickEncoding, &QPushButton::clicked, this, &TfrmCoder::bbnCancelQuickEncodingClick);
+}
+
+void TfrmCoder::setErrorWindow(TfrmError* window) {
+    frmError = window;
+    connect(frmError, &TfrmError::closed, this, [this] {
+        if (CloseOnMessageClose) CloseMainWindow();
+    });
+}
+
+void TfrmCoder::countTowardStartup() {
+    ++FormsCreated;
+    if (FormsCreated == kWindowCount) FinishStartup();
+}
+
+void TfrmCoder::ShowError(std::string_view sentence) {
+    frmError->showSentence(QString::fromUtf8(sentence.data(), static_cast<qsizetype>(sentence.size())));
+}
+
+void TfrmCoder::CloseMainWindow() {
+    closingByProgram_ = true;
+    close();
+}
+
+void TfrmCoder::closeEvent(QCloseEvent* event) {
+    // A window disabled for want of settings takes no input, its close box included.
+    if (!isEnabled() && !closingByProgram_) {
+        event->ignore();
+        return;
+    }
+    if (!ended_) FormClose();
+    ended_ = true;
+    // Leaving the program stops a run in the window; a quick run goes on to its end.
+    if (!QuickMode) Running = false;
+    event->accept();
+    QCoreApplication::quit();
+}
+
+void TfrmCoder::FormClose() {
+    if (!QuickMode) placement_.SavePosition(*this);
+}
+
+// --- Command line and quick encoding ---
+
+void TfrmCoder::ApplyCompactLayout() {
+    for (QWidget* control : std::initializer_list<QWidget*>{
+             mmoInitial, mmoCode, Label3, bbnLoad, bbnPaste, bbnClear, bbnEncode, bbnBrowseKeyFile, bbnNewKey,
+             bbnCopy, bbnSaveCode, prbInitialCapacity, spbExit, spbC, spbDecoder, Bevel1, edtKeyFile,
+             lblHyperLink}) {
+        control->hide();
+    }
+    Label1->move(8, 8);
+    Label1->setText(QStringLiteral("Source file: ") + NameWithoutFolder(CommandFile));
+    Label1->adjustSize();
+    Label2->move(8, 24);
+    Label2->setText(QStringLiteral("Key file: "));
+    Label2->adjustSize();
+    prbCoding->move(8, 50);
+    imgLogo->show();
+    imgLogo->move(419, 6);
+    setFixedSize(width(), kCompactClientHeight);
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    bbnCancelQuickEncoding->show();
+    bbnCancelQuickEncoding->move(381, 65);
+}
+
+void TfrmCoder::FinishStartup() {
+    placement_.RestorePosition(*this);
+    const bool settingsRead = isEnabled();
+    if (QuickMode) {
+        // Without settings the message stays up and closing it ends the program; nothing is encoded.
+        if (settingsRead) {
+            QuickEncode(CommandFile);
+        } else {
+            show();
+        }
+    }
+    if (OpenFileMode) {
+        LoadTextFile(CommandFile);
+        ShowInitialText();
+    }
+}
+
+void TfrmCoder::QuickEncode(const QString& file) {
+    show();
+    const QString keyFileName = ChooseKeyFile(QString());
+    const auto endWithMessageOrClose = [this] {
+        if (frmError->isVisible()) {
+            CloseOnMessageClose = true;
+        } else {
+            CloseMainWindow();
+        }
+    };
+    // A text that cannot be read is not encoded as an empty one: the message stays on screen.
+    if (!LoadTextFile(file)) return endWithMessageOrClose();
+    auto key = LoadKeyForRun(keyFileName, QuickMode, KeyUse::Encoding,
+                             [this](std::string_view sentence) { ShowError(sentence); });
+    if (!key) return endWithMessageOrClose();
+    key_ = std::move(*key);
+    activateWindow();
+    setFocus();
+    Label2->setText(Label2->text() + NameWithoutFolder(keyFileName));
+    Label2->adjustSize();
+    EncodeInitialText();
+    if (Cancelled) return CloseMainWindow();
+
+    const QString target = WithExtension(file, QStringLiteral(".etx"));
+    bool saved = false;
+    if (!QFileInfo::exists(target)) {
+        saved = SaveFinalCode(target);
+    } else if (const auto chosen = dlgSaveCode.execute(this)) {
+        saved = SaveFinalCode(*chosen);
+    }
+    if (saved) return CloseMainWindow();
+    endWithMessageOrClose();
+}
+
+void TfrmCoder::bbnCancelQuickEncodingClick() {
+    Running = false;
+    CloseMainWindow();
+}
+
+// --- Main window ---
+
+void TfrmCoder::mmoInitialChange() {
+    bbnEncode->setEnabled(true);
+    const std::string shown = mmoInitial->bytes();
+    prbInitialCapacity->setValue(static_cast<int>(kLongestShownText) - static_cast<int>(shown.size()));
+    if (!TooLongShown) InitialText = shown;
+    bbnClear->setEnabled(!InitialText.empty());
+}
+
+void TfrmCoder::ShowInitialText() {
+    if (InitialText.size() > kLongestShownText) {
+        TooLongShown = true;
+        mmoInitial->setReadOnly(true);
+        mmoInitial->setCentred(true);
+        mmoInitial->setBytes(kInitialTextTooLong);
+    } else {
+        TooLongShown = false;
+        mmoInitial->setReadOnly(false);
+        mmoInitial->setCentred(false);
+        mmoInitial->setBytes(InitialText);
+    }
+}
+
+bool TfrmCoder::LoadTextFile(const QString& fileName) {
+    InitialText.clear();
+    Result<std::string> text = ReadUpToEndMark(LocalPath(fileName));
+    if (!text) {
+        ShowError(text.failure());
+        return false;
+    }
+    InitialText = std::move(text.value());
+    return true;
+}
+
+void TfrmCoder::edtKeyFileChange() { bbnEncode->setEnabled(true); }
+
+QString TfrmCoder::ChooseKeyFile(const QString& previous) {
+    const auto chosen = dlgOpenKey.execute(this);
+    const QString result = chosen && !chosen->isEmpty() ? *chosen : previous;
+    dlgOpenKey.reset();
+    return result;
+}
+
+void TfrmCoder::bbnBrowseKeyFileClick() { edtKeyFile->setText(ChooseKeyFile(edtKeyFile->text())); }
+
+void TfrmCoder::bbnNewKeyClick() {
+    frmNewKey->show();
+    frmNewKey->raise();
+}
+
+void TfrmCoder::bbnLoadClick() {
+    if (const auto chosen = dlgLoadInitial.execute(this)) {
+        bbnLoad->setEnabled(false);
+        LoadTextFile(*chosen);
+        ShowInitialText();
+        FinalCode.clear();
+        mmoCode->setCentred(false);
+        mmoCode->setBytes({});
+        bbnLoad->setEnabled(true);
+        bbnEncode->setEnabled(true);
+    }
+    dlgLoadInitial.reset();
+}
+
+void TfrmCoder::bbnPasteClick() {
+    bbnPaste->setEnabled(false);
+    const auto text = TheDesktop().clipboardText();
+    if (!text) {
+        ShowError(messages::kCannotPasteText);
+        bbnPaste->setEnabled(true);
+        return;
+    }
+    // Pasted text becomes UTF-8.
+    InitialText = FromDisplay(*text, TextEncoding::Utf8);
+    ShowInitialText();
+    bbnPaste->setEnabled(true);
+    bbnEncode->setEnabled(true);
+}
+
+void TfrmCoder::bbnClearClick() {
+    TooLongShown = false;
+    mmoInitial->setBytes({});
+    mmoInitial->setCentred(false);
+    mmoInitial->setReadOnly(false);
+    mmoInitial->setFocus();
+}
+
+void TfrmCoder::bbnCopyClick() {
+    if (!TheDesktop().setClipboardText(ToDisplay(FinalCode).text)) ShowError(messages::kCannotCopyCode);
+}
+
+void TfrmCoder::bbnSaveCodeClick() {
+    if (const auto chosen = dlgSaveCode.execute(this)) SaveFinalCode(*chosen);
+    dlgSaveCode.reset();
+}
+
+bool TfrmCoder::SaveFinalCode(const QString& fileName) {
+    if (WriteFileAtomically(LocalPath(fileName), FinalCode)) return true;
+    ShowError(messages::kCannotSaveFile);
+    return false;
+}
+
+void TfrmCoder::spbCClick() {
+    frmC->show();
+    frmC->raise();
+}
+
+void TfrmCoder::spbExitClick() { close(); }
+
+void TfrmCoder::spbDecoderClick() {
+    SwitchToProgram(QString::fromStdString(placement_.InstallDir()), QString::fromLatin1(kDecoderProgramName));
+    CloseMainWindow();
+}
+
+// --- The encoding run ---
+
+void TfrmCoder::bbnEncodeClick() {
+    FinalCode.clear();
+    if (Running) {
+        Running = false;
+        return;
+    }
+    auto key = LoadKeyForRun(edtKeyFile->text(), QuickMode, KeyUse::Encoding,
+                             [this](std::string_view sentence) { ShowError(sentence); });
+    if (!key) return;
+    key_ = std::move(*key);
+    bbnEncode->setText(QStringLiteral("STOP"));
+    EncodeInitialText();
+}
+
+void TfrmCoder::EncodeInitialText() {
+    Running = true;
+    CopyWasEnabled = false;
+    SaveWasEnabled = false;
+    if (!QuickMode) DisableForRun();
+    // The run works on its own copy: edits made in the memo meanwhile serve the next run.
+    const std::string text = InitialText;
+    RunProgress progress(*prbCoding, text.size());
+    std::string code;
+    const bool completed = EncodeText(key_, columns_, text, code, KeepResponsive(progress, Running));
+    if (completed) {
+        if (!text.empty()) FinalCode = std::move(code);
+        showFinalCode();
+        bbnCopy->setEnabled(!FinalCode.empty());
+        bbnSaveCode->setEnabled(!FinalCode.empty());
+    } else {
+        Cancelled = true;
+    }
+    if (!QuickMode) RestoreAfterRun();
+    bbnEncode->setText(QStringLiteral("Encode"));
+    prbCoding->setValue(0);
+    Running = false;
+}
+
+void TfrmCoder::showFinalCode() {
+    mmoCode->setCentred(false);
+    if (FinalCode.size() <= kLongestShownText) {
+        mmoCode->setBytes(FinalCode);
+    } else {
+        mmoCode->setCentred(true);
+        mmoCode->setBytes(kFinalCodeTooLong);
+    }
+}
+
+void TfrmCoder::DisableForRun() {
+    if (bbnCopy->isEnabled()) CopyWasEnabled = true;
+    if (bbnSaveCode->isEnabled()) SaveWasEnabled = true;
+    for (QWidget* control : std::initializer_list<QWidget*>{bbnBrowseKeyFile, bbnClear, bbnCopy, bbnLoad, bbnNewKey,
+                                                            bbnPaste, bbnSaveCode, spbC, spbDecoder, spbExit,
+                                                            lblHyperLink}) {
+        control->setEnabled(false);
+    }
+}
+
+void TfrmCoder::RestoreAfterRun() {
+    bbnBrowseKeyFile->setEnabled(true);
+    bbnClear->setEnabled(true);
+    if (CopyWasEnabled) bbnCopy->setEnabled(true);
+    bbnLoad->setEnabled(true);
+    bbnNewKey->setEnabled(true);
+    bbnPaste->setEnabled(true);
+    if (SaveWasEnabled) bbnSaveCode->setEnabled(true);
+    spbC->setEnabled(true);
+    spbDecoder->setEnabled(true);
+    spbExit->setEnabled(true);
+    lblHyperLink->setEnabled(true);
+}
+
+}  // namespace veskarin

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QPlainTextEdit>
+#include <QString>
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "byte_text.h"
+
+namespace veskarin {
+
+// A memo over a byte string. It shows the bytes as UTF-8 when they are valid UTF-8 and as
+// Windows-1252 otherwise, remembers which, and gives them back the same way, so a loaded file
+// survives being shown and taken back byte for byte; each line break comes back as CR LF.
+class ByteMemo : public QPlainTextEdit {
+    Q_OBJECT
+
+public:
+    explicit ByteMemo(QWidget* parent = nullptr);
+
+    // Shows the bytes; a lone LF, a lone CR and CR LF each make one line. Emits changed() only when
+    // the memo's text differs from what it held.
+    void setBytes(std::string_view bytes);
+    std::string bytes() const;
+    // What bytes() would give, counted: a line break counts two.
+    std::size_t byteLength() const;
+
+    // The most bytes that typing and pasting may bring the memo to; 0 is no limit.
+    void setMaxLength(std::size_t maxLength) { maxLength_ = maxLength; }
+    void setCentred(bool centred);
+
+signals:
+    // The memo's text changed, by typing or by the program.
+    void changed();
+
+private:
+    void onTextChanged();
+    std::string bytesOf(const QString& rawText) const;
+
+    TextEncoding encoding_ = TextEncoding::Utf8;
+    std::size_t maxLength_ = 0;
+    QString shownText_;  // the raw text as last accepted
+    int shownCursor_ = 0;
+    bool settingText_ = false;
+};
+
+}  // namespace veskarin

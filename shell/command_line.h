@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace veskarin {
+
+// How a program was started: on nothing, on a file to open, or with its verb on a file to run a
+// quick encoding or decoding of.
+struct StartMode {
+    enum class Kind { Normal, OpenFile, Quick };
+    Kind kind = Kind::Normal;
+    // A full path in quick mode; in open-file mode the first argument as it was given.
+    QString commandFile;
+};
+
+// Reads the arguments after the program's name. A first argument equal to `verb` in any letter case
+// asks for a quick run: the second is resolved against the current directory and searched as a
+// pattern (* and ?, hidden entries too); the first match, resolved against the current directory,
+// is the file, if it is a file. Any other first argument naming an existing file opens it.
+StartMode ExamineCommandLine(const QStringList& arguments, const QString& verb);
+
+// The name after its last folder separator.
+QString NameWithoutFolder(const QString& fileName);
+
+// The file name with its extension (from the last dot in the name part) replaced by `extension`
+// (".etx"), or `extension` appended when it has none.
+QString WithExtension(const QString& fileName, const QString& extension);
+
+}  // namespace veskarin

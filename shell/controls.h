@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QFrame>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRect>
+#include <QString>
+#include <QToolButton>
+#include <QWidget>
+
+// Controls placed at their designed positions (client pixels) under their designed names.
+namespace veskarin {
+
+template <typename Control>
+Control* Place(QWidget* parent, const char* name, const QRect& geometry) {
+    auto* control = new Control(parent);
+    control->setObjectName(QString::fromLatin1(name));
+    control->setGeometry(geometry);
+    return control;
+}
+
+// A label that sizes itself to its text.
+QLabel* PlaceLabel(QWidget* parent, const char* name, int left, int top, const QString& caption);
+QPushButton* PlaceButton(QWidget* parent, const char* name, const QString& caption, const QRect& geometry);
+// A flat speed button: raised only under the mouse.
+QToolButton* PlaceSpeedButton(QWidget* parent, const char* name, const QString& caption, const QRect& geometry);
+QProgressBar* PlaceProgressBar(QWidget* parent, const char* name, const QRect& geometry);
+
+enum class BevelEdge { Top, Bottom };
+// A bevel that shows one line along an edge of its rectangle.
+QFrame* PlaceBevel(QWidget* parent, const char* name, const QRect& geometry, BevelEdge edge);
+
+// Fixes the window's client area and centres it on the screen.
+void FixClientSize(QWidget& window, int width, int height);
+
+}  // namespace veskarin

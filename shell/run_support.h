@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QProgressBar>
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "core/key_table.h"
+#include "core/pacing.h"
+
+namespace veskarin {
+
+// A file name from a window as the system takes it.
+std::string LocalPath(const QString& fileName);
+
+enum class KeyUse { Encoding, Decoding };
+
+// Reads the key for a run. In quick mode an empty name means the key dialog was dismissed and fails
+// without a word; every other failure shows its sentence. A key to encode with must also fit its
+// code width.
+std::optional<Key> LoadKeyForRun(const QString& fileName, bool quickMode, KeyUse use,
+                                 const std::function<void(std::string_view)>& showError);
+
+// The progress bar of a run, one step per byte or group; runs longer than a progress bar counts
+// are shown to scale.
+class RunProgress {
+public:
+    RunProgress(QProgressBar& bar, std::uint64_t steps);
+    void show(std::uint64_t stepsDone);
+
+private:
+    QProgressBar& bar_;
+    int shift_ = 0;
+};
+
+// What a window's run does at each of its pacing points: shows the progress, lets pending window
+// messages run (a STOP click among them), and goes on while `running` stays set.
+KeepGoing KeepResponsive(RunProgress& progress, const bool& running);
+
+}  // namespace veskarin

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+// Sentences and limits of the two programs' main windows.
+namespace veskarin::messages {
+
+inline constexpr std::string_view kCannotPasteText = "Unable to paste the text.";
+inline constexpr std::string_view kCannotCopyCode = "Unable to copy the code.";
+
+}  // namespace veskarin::messages
+
+namespace veskarin {
+
+// The longest text a memo shows; a longer one is replaced by a two-line notice.
+inline constexpr std::size_t kLongestShownText = 33800;
+
+}  // namespace veskarin
