@@ -138,7 +138,8 @@ std::string_view CodeStreamDecoder::feed(std::string_view piece) {
     const std::size_t whole = piece.size() / width;
     if (!keyWrong_) decode(piece.data(), whole);
     if (keyWrong_) return {};
-    pendingGroup_.assign(piece.substr(whole * width));
+    // Appended, not assigned: a piece shorter than the group begun earlier has gone into it whole.
+    pendingGroup_.append(piece.substr(whole * width));
     return std::string_view(text_.data(), written);
 }
 
