@@ -1,0 +1,193 @@
+#include <gtest/gtest.h>
+
+#include "core/decoding.h"
+#include "core/encoding.h"
+#include "core/messages.h"
+#include "test_support.h"
+
+namespace veskarin {
+namespace {
+
+using testing::KeyFileBytes;
+using testing::SequentialCodes;
+
+// The code of the cell at (row of `symbol`, column) of the sequential key, as a four-digit group.
+std::string Group(unsigned char symbol, int column = 1) {
+    return std::to_string(SequentialCodes()[CellIndex(RowOfByte(symbol), column)]);
+}
+
+std::string CodeOf(std::initializer_list<std::string> groups, std::string_view header = "0114") {
+    std::string code(header);
+    for (const auto& group : groups) code += group;
+    return code;
+}
+
+// A key in which the tab's first column repeats the code of "A" in column 1.
+KeyCodes CodesWithARepeat() {
+    KeyCodes codes = SequentialCodes();
+    codes[CellIndex(kTabRow, 1)] = codes[CellIndex(RowOfByte('A'), 1)];
+    return codes;
+}
+
+class DecodingTest : public ::testing::Test {
+protected:
+    const Key key = testing::SequentialKey();
+    const Key repeatKey = testing::KeyFrom(RenderKeyFile(CodesWithARepeat()));
+    const Key otherVersionKey = testing::KeyFrom(KeyFileBytes("1114", SequentialCodes(), 4));
+
+    std::string text = "earlier";
+};
+
+TEST_F(DecodingTest, GivesEachGroupTheSymbolOfItsCell) {
+    const std::string code = CodeOf({Group('A', 3), Group('\r', 35), Group('B', 1), Group('\t', 17), Group(' ', 2), Group(0xFF, 9)});
+    EXPECT_EQ(DecodeCode(key, code, LineBreak::CrLf, text), DecodeEnd::Finished);
+    EXPECT_EQ(text, "A\r\nB\t \xff");
+    EXPECT_EQ(DecodeCode(key, code, LineBreak::Lf, text), DecodeEnd::Finished);
+    EXPECT_EQ(text, "A\nB\t \xff");
+}
+
+TEST_F(DecodingTest, HeaderAloneGivesAnEmptyText) {
+    EXPECT_EQ(DecodeCode(key, "0114", LineBreak::CrLf, text), DecodeEnd::Finished);
+    EXPECT_EQ(text, "");
+}
+
+TEST_F(DecodingTest, PassesOverGroupsNoCellHolds) {
+    const std::string code = CodeOf({Group('A'), "9999", "0000", "0999", Group('B')});
+    EXPECT_EQ(DecodeCode(key, code, LineBreak::CrLf, text), DecodeEnd::Finished);
+    EXPECT_EQ(text, "AB");
+}
+
+TEST_F(DecodingTest, CutsGroupsWithTheKeysWidthAndIgnoresDigitsLeftOver) {
+    EXPECT_EQ(DecodeCode(key, CodeOf({Group('A'), Group('B'), "12"}, "0115"), LineBreak::CrLf, text),
+              DecodeEnd::Finished);
+    EXPECT_EQ(text, "AB");
+
+    const Key wide = testing::KeyFrom(KeyFileBytes("0115", SequentialCodes(), 5));
+    EXPECT_EQ(DecodeCode(wide, CodeOf({"0" + Group('A'), "0" + Group('B'), "012"}, "0114"), LineBreak::CrLf, text),
+              DecodeEnd::Finished);
+    EXPECT_EQ(text, "AB");
+}
+
+TEST_F(DecodingTest, RefusesAKeyOfAnotherVersionBeforeAnyGroup) {
+    const Key spaceOneKey = testing::KeyFrom(KeyFileBytes(" 114", SequentialCodes(), 4));
+    for (const Key* other : {&otherVersionKey, &spaceOneKey}) {
+        text = "earlier";
+        EXPECT_EQ(DecodeCode(*other, CodeOf({Group('A')}), LineBreak::CrLf, text), DecodeEnd::VersionMismatch);
+        EXPECT_EQ(text, "");
+    }
+    EXPECT_EQ(DecodeFailure(DecodeEnd::VersionMismatch), messages::kKeyVersionMismatch);
+}
+
+TEST_F(DecodingTest, AnEmptyCodeGivesAnEmptyText) {
+    EXPECT_NE(DecodeCode(key, "", LineBreak::CrLf, text), DecodeEnd::KeyWrong);
+    EXPECT_EQ(text, "");
+}
+
+TEST_F(DecodingTest, ARepeatedKeyCodeMattersOnlyWhenAGroupMeetsIt) {
+    std::string avoiding = "0114";
+    for (int i = 0; i < 100; ++i) avoiding += Group('B', 1 + i % 35);
+    EXPECT_EQ(DecodeCode(repeatKey, avoiding, LineBreak::CrLf, text), DecodeEnd::Finished);
+    EXPECT_EQ(text, std::string(100, 'B'));
+
+    const std::string meeting = avoiding + Group('A', 1) + Group('B');
+    EXPECT_EQ(DecodeCode(repeatKey, meeting, LineBreak::CrLf, text, [](std::uint64_t) { return true; }),
+              DecodeEnd::KeyWrong);
+    EXPECT_EQ(text, "");
+    EXPECT_EQ(DecodeFailure(DecodeEnd::KeyWrong), messages::kKeyFileWrong);
+}
+
+TEST_F(DecodingTest, AsksWhetherToGoOnBeforeEvery50thGroup) {
+    struct PacingCase {
+        std::size_t groups;
+        std::uint64_t stopAt;  // 0: never stop
+        std::vector<std::uint64_t> asked;
+        std::size_t decoded;
+    };
+    const PacingCase cases[] = {
+        {49, 0, {}, 49},
+        {50, 0, {50}, 50},
+        {120, 0, {50, 100}, 120},
+        {120, 50, {50}, 49},
+        {120, 100, {50, 100}, 99},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.groups << " groups, stop at " << c.stopAt);
+        std::string code = "0114";
+        for (std::size_t g = 0; g < c.groups; ++g) code += Group('A');
+        std::vector<std::uint64_t> asked;
+        const DecodeEnd end = DecodeCode(key, code, LineBreak::CrLf, text, [&](std::uint64_t steps) {
+            asked.push_back(steps);
+            return steps != c.stopAt;
+        });
+        EXPECT_EQ(end, c.stopAt == 0 ? DecodeEnd::Finished : DecodeEnd::Stopped);
+        EXPECT_EQ(asked, c.asked);
+        EXPECT_EQ(text, std::string(c.decoded, 'A'));
+    }
+}
+
+// Feeds `code` to a stream decoder in pieces of `size` bytes.
+struct StreamOutcome {
+    std::string text;
+    Failure failure;
+};
+StreamOutcome DecodeInPieces(const Result<Key>& key, std::string_view code, std::size_t size) {
+    CodeStreamDecoder decoder(key, LineBreak::Lf);
+    StreamOutcome outcome;
+    for (std::size_t at = 0; at < code.size() && !decoder.failureSettled(); at += size) {
+        outcome.text += decoder.feed(code.substr(at, size));
+    }
+    outcome.failure = decoder.finish();
+    return outcome;
+}
+
+TEST_F(DecodingTest, DecodesAStreamInPiecesOfAnySizeLikeAWholeCode) {
+    ColumnStream columns{testing::FixedSeed()};
+    std::string code;
+    ASSERT_TRUE(EncodeText(key, columns, "Dear Ann,\r\nthe key\tis\rin the\nbox. \xe9\xff\x7f", code));
+    code += "9999";  // a group no cell holds
+    std::string whole;
+    ASSERT_EQ(DecodeCode(key, code, LineBreak::Lf, whole), DecodeEnd::Finished);
+    for (std::size_t size = 1; size <= 7; ++size) {
+        SCOPED_TRACE(size);
+        const auto outcome = DecodeInPieces(Result<Key>(key), code, size);
+        EXPECT_FALSE(outcome.failure) << *outcome.failure;
+        EXPECT_EQ(outcome.text, whole);
+    }
+}
+
+TEST_F(DecodingTest, AStreamReportsTheFailureAUserMeetsFirst) {
+    const Result<Key> good(key), repeat(repeatKey), otherVersion(otherVersionKey);
+    const auto missing = Result<Key>::failure(messages::kKeyFileNotFound);
+    const std::string fine = CodeOf({Group('A'), Group('B')});
+    const std::string meetsRepeat = CodeOf({Group('B'), Group('A', 1), Group('B')});
+    struct PriorityCase {
+        const char* name;
+        std::string code;
+        const Result<Key>& key;
+        Failure failure;
+    };
+    const PriorityCase cases[] = {
+        {"all well", fine, good, std::nullopt},
+        {"nothing, no key", "", missing, messages::kNothingToLoad},
+        {"line end, no key", fine + "\r\n", missing, messages::kLoadWrongFormat},
+        {"line end, repeated code met", meetsRepeat + "\n", repeat, messages::kLoadWrongFormat},
+        {"line end, other version", fine + "\n", otherVersion, messages::kLoadWrongFormat},
+        {"width not dividing, repeated code met", meetsRepeat + "12", repeat, messages::kLoadWrongFormat},
+        {"code of another version, no key", "0214" + fine.substr(4), missing, messages::kLoadWrongVersion},
+        {"good code, no key", fine, missing, messages::kKeyFileNotFound},
+        {"repeated code met, no key", meetsRepeat, missing, messages::kKeyFileNotFound},
+        {"good code, other version", fine, otherVersion, messages::kKeyVersionMismatch},
+        {"repeated code met, other version", meetsRepeat, otherVersion, messages::kKeyVersionMismatch},
+        {"repeated code met", meetsRepeat, repeat, messages::kKeyFileWrong},
+        {"repeated code not met", fine.substr(0, 4) + Group('B'), repeat, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        for (std::size_t size = 1; size <= 7; ++size) {
+            SCOPED_TRACE(::testing::Message() << c.name << ", pieces of " << size);
+            EXPECT_EQ(DecodeInPieces(c.key, c.code, size).failure, c.failure);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace veskarin

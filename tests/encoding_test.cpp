@@ -1,0 +1,173 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "core/decoding.h"
+#include "core/encoding.h"
+#include "test_support.h"
+
+namespace veskarin {
+namespace {
+
+using testing::GroupsOf;
+using testing::RowOfSequentialCode;
+
+class EncodingTest : public ::testing::Test {
+protected:
+    const Key key = testing::SequentialKey();
+    ColumnStream columns{testing::FixedSeed()};
+
+    std::string Encode(std::string_view text, const KeepGoing& keepGoing = {}) {
+        std::string code;
+        EXPECT_TRUE(EncodeText(key, columns, text, code, keepGoing));
+        return code;
+    }
+
+    std::vector<int> RowsOf(std::string_view code) {
+        std::vector<int> rows;
+        for (const std::uint16_t group : GroupsOf(code)) rows.push_back(RowOfSequentialCode(group));
+        return rows;
+    }
+};
+
+TEST_F(EncodingTest, EmptyTextLeavesTheCodeUntouched) {
+    std::string code = "earlier";
+    EXPECT_TRUE(EncodeText(key, columns, "", code));
+    EXPECT_EQ(code, "earlier");
+}
+
+TEST_F(EncodingTest, TextWithoutEncodableBytesGivesTheHeaderAlone) {
+    EXPECT_EQ(Encode(std::string("\x01\x1f\x00\x0b\x0c\x1a", 6)), "0114");
+}
+
+struct RowCase {
+    std::string_view text;
+    std::vector<int> rows;
+};
+
+TEST_F(EncodingTest, EachSymbolGivesOneGroupOfItsRow) {
+    const RowCase cases[] = {
+        {"A\r\nB", {34, 225, 35}},
+        {"A\nB", {34, 225, 35}},  // a Unix line break is a line break too
+        {"A\rB", {34, 225, 35}},
+        {"\r\r\n", {225, 225}},
+        {"\n\r", {225, 225}},
+        {"\r\n\n", {225, 225}},
+        {" ", {1}},
+        {"\x7f", {96}},
+        {"\x80", {97}},
+        {"\xff", {224}},
+        {"\t", {226}},
+        {"\x1f", {}},
+        {"a\x1f" "b", {66, 67}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(std::string(c.text)));
+        const std::string code = Encode(c.text);
+        EXPECT_EQ(code.substr(0, 4), "0114");
+        EXPECT_EQ(code.size(), 4 + 4 * c.rows.size());
+        EXPECT_EQ(RowsOf(code), c.rows);
+    }
+}
+
+TEST_F(EncodingTest, ALineBreakSplitBetweenPiecesStaysOne) {
+    const std::string text = "A\r\nB\r\r\n\n\rC\n\r";
+    const std::string whole = Encode(text);
+    for (std::size_t split = 0; split <= text.size(); ++split) {
+        SCOPED_TRACE(split);
+        ColumnStream sameColumns{testing::FixedSeed()};
+        Encoder encoder(key, sameColumns);
+        std::string code = encoder.header();
+        std::vector<char> out(encoder.maxOutput(text.size()));
+        for (const std::string_view piece : {std::string_view(text).substr(0, split), std::string_view(text).substr(split)}) {
+            code.append(out.data(), encoder.encode(piece, out.data()));
+        }
+        EXPECT_EQ(code, whole);
+    }
+}
+
+TEST_F(EncodingTest, ColumnsComeEquallyOften) {
+    constexpr int kPerColumn = 1000;
+    const std::string code = Encode(std::string(kColumnCount * kPerColumn, 'A'));
+    std::array<int, kColumnCount> counts{};
+    for (const std::uint16_t group : GroupsOf(code)) {
+        ASSERT_EQ(RowOfSequentialCode(group), 34);
+        ++counts[static_cast<std::size_t>(testing::ColumnOfSequentialCode(group) - 1)];
+    }
+    double chiSquare = 0;
+    for (const int count : counts) chiSquare += std::pow(count - kPerColumn, 2) / kPerColumn;
+    // 34 degrees of freedom: a fair draw exceeds 65.2 once in a thousand seeds. The seed is fixed.
+    EXPECT_LT(chiSquare, 65.2);
+    EXPECT_GT(*std::min_element(counts.begin(), counts.end()), 0);
+}
+
+TEST_F(EncodingTest, AFixedSeedRepeatsTheColumnsAndASecureOneDoesNot) {
+    const std::string text(200, 'x');
+    ColumnStream again{testing::FixedSeed()};
+    std::string repeated;
+    ASSERT_TRUE(EncodeText(key, again, text, repeated));
+    EXPECT_EQ(Encode(text), repeated);
+
+    ColumnStream secureA, secureB;
+    std::string a, b;
+    ASSERT_TRUE(EncodeText(key, secureA, text, a));
+    ASSERT_TRUE(EncodeText(key, secureB, text, b));
+    EXPECT_NE(a, b);
+    for (const std::string& code : {a, b}) {
+        std::string decoded;
+        ASSERT_EQ(DecodeCode(key, code, LineBreak::CrLf, decoded), DecodeEnd::Finished);
+        EXPECT_EQ(decoded, text);
+    }
+}
+
+TEST_F(EncodingTest, ShortCodesArePaddedToTheCodeWidth) {
+    for (const int width : {5, 9}) {
+        SCOPED_TRACE(width);
+        const std::string header = "011" + std::to_string(width);
+        const Key wide = testing::KeyFrom(testing::KeyFileBytes(header, testing::SequentialCodes(), width));
+        ASSERT_TRUE(CodesFitCodeWidth(wide));
+        std::string code;
+        ASSERT_TRUE(EncodeText(wide, columns, "Hi\r\n", code));
+        ASSERT_EQ(code.size(), 4u + 3u * static_cast<unsigned>(width));
+        EXPECT_EQ(code.substr(0, 4), header);
+        for (std::size_t at = 4; at < code.size(); at += static_cast<std::size_t>(width)) {
+            EXPECT_EQ(code.substr(at, static_cast<std::size_t>(width) - 4), std::string(static_cast<std::size_t>(width) - 4, '0'));
+        }
+        std::string text;
+        ASSERT_EQ(DecodeCode(wide, code, LineBreak::CrLf, text), DecodeEnd::Finished);
+        EXPECT_EQ(text, "Hi\r\n");
+    }
+}
+
+TEST_F(EncodingTest, AsksWhetherToGoOnAfterEvery50thByte) {
+    struct PacingCase {
+        std::size_t length;
+        std::uint64_t stopAt;  // 0: never stop
+        std::vector<std::uint64_t> asked;
+        std::size_t groups;
+    };
+    const PacingCase cases[] = {
+        {49, 0, {}, 49},
+        {50, 0, {50}, 50},
+        {120, 0, {50, 100}, 120},
+        {120, 50, {50}, 50},
+        {120, 100, {50, 100}, 100},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.length << " bytes, stop at " << c.stopAt);
+        std::vector<std::uint64_t> asked;
+        std::string code;
+        const bool completed = EncodeText(key, columns, std::string(c.length, 'A'), code, [&](std::uint64_t steps) {
+            asked.push_back(steps);
+            return steps != c.stopAt;
+        });
+        EXPECT_EQ(completed, c.stopAt == 0);
+        EXPECT_EQ(asked, c.asked);
+        EXPECT_EQ(GroupsOf(code).size(), c.groups);
+    }
+}
+
+}  // namespace
+}  // namespace veskarin

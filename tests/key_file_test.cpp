@@ -1,0 +1,144 @@
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <optional>
+
+#include "core/key_table.h"
+#include "core/messages.h"
+#include "test_support.h"
+
+namespace veskarin {
+namespace {
+
+using testing::KeyFileBytes;
+using testing::SequentialCodes;
+
+struct KeyFileCase {
+    std::string name;
+    std::string bytes;
+    bool loads;
+    // What a key that loads holds.
+    std::string version = "01";
+    int width = 4;
+    std::uint16_t first = 1000;
+    std::uint16_t last = 8909;
+};
+
+std::string Inserted(std::string bytes, std::size_t at, std::string_view what) {
+    return bytes.insert(at, what);
+}
+
+std::string Replaced(std::string bytes, std::size_t at, char with) {
+    bytes[at] = with;
+    return bytes;
+}
+
+std::vector<KeyFileCase> KeyFileCases() {
+    const KeyCodes codes = SequentialCodes();
+    const std::string good = RenderKeyFile(codes);
+    const std::size_t end = good.size();
+    const std::string codesAlone = good.substr(4);
+    return {
+        {"as created", good, true},
+        {"line break appended", good + "\r\n", true},
+        {"line feed appended", good + "\n", true},
+        {"anything after the last code", good + "rubbish", true},
+        {"byte 26 and rubbish appended", good + "\x1a\r\nxx", true},
+        {"line break after the header", Inserted(good, 4, "\r\n"), false},
+        {"carriage return before the last code", Inserted(good, end - 4, "\r"), false},
+        {"carriage return inside the last code", Inserted(good, end - 2, "\r"), true, "01", 4, 1000, 89},
+        {"byte 26 inside the last code", Inserted(good, end - 3, "\x1a"), true, "01", 4, 1000, 8},
+        {"line feed inside a code", Inserted(good, 6, "\n"), false},
+        {"line feed in place of the last digit", Replaced(good, end - 1, '\n'), false},
+        {"letter in a code", Replaced(good, 10, 'x'), false},
+        {"ends inside the last code", good.substr(0, end - 3), true, "01", 4, 1000, 8},
+        {"ends one digit short", good.substr(0, end - 1), true, "01", 4, 1000, 890},
+        {"ends right before the last code", good.substr(0, end - 4), false},
+        {"ends halfway", good.substr(0, end / 2), false},
+        {"empty", "", false},
+        {"header of three characters", "011", false},
+        {"header alone", "0114", false},
+        {"code width 0", "0110" + codesAlone, false},
+        {"code width a letter", "011A" + codesAlone, false},
+        {"any minor version character", "01x4" + codesAlone, true},
+        {"carriage return as minor version", "01\r4" + codesAlone, false},
+        {"byte 26 as minor version", std::string("01\x1a" "4") + codesAlone, false},
+        {"version of a space and 1", " 114" + codesAlone, true, " 1"},
+        {"version of a plus sign and 1", "+114" + codesAlone, true, "+1"},
+        {"version of 1 and a space", "1 14" + codesAlone, false},
+        {"version of letters", "ab14" + codesAlone, false},
+        {"code with a leading space", KeyFileBytes("0114", codes, 4, " 999"), true, "01", 4, 999},
+        {"code with leading zeros", KeyFileBytes("0114", codes, 4, "0999"), true, "01", 4, 999},
+        {"code in the dollar form", KeyFileBytes("0114", codes, 4, "$3E8"), true, "01", 4, 1000},
+        {"negative code", KeyFileBytes("0114", codes, 4, "-001"), true, "01", 4, 65535},
+        {"code with a trailing space", KeyFileBytes("0114", codes, 4, "999 "), false},
+        {"code with an inner space", KeyFileBytes("0114", codes, 4, "9 99"), false},
+        {"width 7 with seven nines", KeyFileBytes("0117", codes, 7, "9999999"), false},
+        {"width 7 with a large value", KeyFileBytes("0117", codes, 7, "9999998"), true, "01", 7,
+         static_cast<std::uint16_t>(9999998)},
+        {"width 5 above 65535", KeyFileBytes("0115", codes, 5, "70000"), true, "01", 5, 70000 - 65536},
+        {"width 9 with all bits set", KeyFileBytes("0119", codes, 9, "$FFFFFFFF"), true, "01", 9, 65535},
+    };
+}
+
+TEST(ParseKeyFile, AcceptsOrRefusesAsTheReaderMust) {
+    for (const auto& c : KeyFileCases()) {
+        SCOPED_TRACE(c.name);
+        const auto key = ParseKeyFile(c.bytes);
+        ASSERT_EQ(key.ok(), c.loads);
+        if (!c.loads) {
+            EXPECT_EQ(key.failure(), messages::kKeyFileUnreadable);
+            continue;
+        }
+        EXPECT_EQ(key->version, c.version);
+        EXPECT_EQ(key->codeWidth, c.width);
+        EXPECT_EQ(key->codes.front(), c.first);
+        EXPECT_EQ(key->codes.back(), c.last);
+        const KeyCodes expected = SequentialCodes();
+        EXPECT_TRUE(std::equal(key->codes.begin() + 1, key->codes.end() - 1, expected.begin() + 1));
+    }
+}
+
+TEST(CodesFitCodeWidth, RefusesOnlyACodeWiderThanTheWidth) {
+    const KeyCodes codes = SequentialCodes();
+    EXPECT_TRUE(CodesFitCodeWidth(testing::SequentialKey()));
+    EXPECT_TRUE(CodesFitCodeWidth(testing::KeyFrom(KeyFileBytes("0115", codes, 5))));
+    EXPECT_TRUE(CodesFitCodeWidth(testing::KeyFrom(KeyFileBytes("0114", codes, 4, "0009"))));
+    EXPECT_FALSE(CodesFitCodeWidth(testing::KeyFrom(KeyFileBytes("0114", codes, 4, "-001"))));
+}
+
+class LoadKeyFileTest : public ::testing::Test {
+protected:
+    testing::TempDir dir;
+};
+
+TEST_F(LoadKeyFileTest, ReadsAGoodFileAsItsBytesParse) {
+    const std::string bytes = RenderKeyFile(GenerateKey());
+    testing::WriteFile(dir.file("good.key"), bytes + "\r\n");
+    const auto key = LoadKeyFile(dir.file("good.key"));
+    ASSERT_TRUE(key.ok()) << key.failure();
+    EXPECT_EQ(key->codes, ParseKeyFile(bytes)->codes);
+}
+
+TEST_F(LoadKeyFileTest, ReportsAnyFileItCannotReadAsNotFound) {
+    ASSERT_EQ(::mkfifo(dir.file("fifo").c_str(), 0600), 0);
+    for (const std::string& name : {dir.file("missing.key"), dir.path(), std::string(), dir.file("fifo"),
+                                    dir.file("no/such/folder.key")}) {
+        SCOPED_TRACE(name);
+        const auto key = LoadKeyFile(name);
+        ASSERT_FALSE(key.ok());
+        EXPECT_EQ(key.failure(), messages::kKeyFileNotFound);
+    }
+}
+
+TEST_F(LoadKeyFileTest, ReportsAFileWithoutReadPermissionAsNotFound) {
+    if (::geteuid() == 0) GTEST_SKIP() << "root reads every file";
+    testing::WriteFile(dir.file("locked.key"), RenderKeyFile(SequentialCodes()));
+    ASSERT_EQ(::chmod(dir.file("locked.key").c_str(), 0), 0);
+    EXPECT_EQ(LoadKeyFile(dir.file("locked.key")).failure(), messages::kKeyFileNotFound);
+}
+
+}  // namespace
+}  // namespace veskarin

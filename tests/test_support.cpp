@@ -1,0 +1,124 @@
+#include "test_support.h"
+
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+namespace veskarin::testing {
+
+KeyCodes SequentialCodes() {
+    KeyCodes codes{};
+    for (std::size_t i = 0; i < codes.size(); ++i) {
+        codes[i] = static_cast<std::uint16_t>(kFirstSequentialCode + i);
+    }
+    return codes;
+}
+
+int RowOfSequentialCode(std::uint16_t code) { return (code - kFirstSequentialCode) / kColumnCount + 1; }
+
+int ColumnOfSequentialCode(std::uint16_t code) {
+    return (code - kFirstSequentialCode) % kColumnCount + 1;
+}
+
+std::string KeyFileBytes(std::string_view header, const KeyCodes& codes, int width,
+                         std::string_view firstCode) {
+    std::string bytes(header);
+    for (std::size_t i = 0; i < codes.size(); ++i) {
+        if (i == 0 && !firstCode.empty()) {
+            bytes += firstCode;
+            continue;
+        }
+        const std::string digits = std::to_string(codes[i]);
+        bytes += std::string(static_cast<std::size_t>(std::max(0, width - static_cast<int>(digits.size()))), '0');
+        bytes += digits;
+    }
+    return bytes;
+}
+
+Key KeyFrom(const std::string& keyFileBytes) {
+    auto key = ParseKeyFile(keyFileBytes);
+    if (!key) throw std::runtime_error("a test key does not parse: " + std::string(key.failure()));
+    return key.value();
+}
+
+Key SequentialKey() { return KeyFrom(RenderKeyFile(SequentialCodes())); }
+
+ColumnStream::Seed FixedSeed(unsigned char fill) {
+    ColumnStream::Seed seed;
+    seed.fill(fill);
+    return seed;
+}
+
+std::vector<std::uint16_t> GroupsOf(std::string_view code, std::size_t width) {
+    std::vector<std::uint16_t> groups;
+    for (std::size_t at = 4; at + width <= code.size(); at += width) {
+        groups.push_back(static_cast<std::uint16_t>(std::stoul(std::string(code.substr(at, width)))));
+    }
+    return groups;
+}
+
+TempDir::TempDir() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "veskarin-test-XXXXXX").string();
+    if (!::mkdtemp(pattern.data())) throw std::runtime_error("no temporary folder");
+    path_ = pattern;
+}
+
+TempDir::~TempDir() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+}
+
+std::vector<std::string> TempDir::entries() const {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(path_)) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+void WriteFile(const std::string& path, std::string_view bytes) {
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (!file.flush()) throw std::runtime_error("cannot write " + path);
+}
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) throw std::runtime_error("cannot read " + path);
+    std::ostringstream content;
+    content << file.rdbuf();
+    return content.str();
+}
+
+unsigned ModeOf(const std::string& path) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) throw std::runtime_error("no file " + path);
+    return info.st_mode & 07777;
+}
+
+FileSizeLimit::FileSizeLimit(std::uint64_t bytes) {
+    rlimit limit{};
+    ::getrlimit(RLIMIT_FSIZE, &limit);
+    previousSoftLimit_ = limit.rlim_cur;
+    limit.rlim_cur = bytes;
+    previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+    if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) throw std::runtime_error("cannot limit file sizes");
+}
+
+FileSizeLimit::~FileSizeLimit() {
+    rlimit limit{};
+    ::getrlimit(RLIMIT_FSIZE, &limit);
+    limit.rlim_cur = previousSoftLimit_;
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    std::signal(SIGXFSZ, previousHandler_);
+}
+
+}  // namespace veskarin::testing

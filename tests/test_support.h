@@ -1,0 +1,70 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/column_stream.h"
+#include "core/key_generation.h"
+#include "core/key_table.h"
+
+namespace veskarin::testing {
+
+// A key whose code at (row, column) is 1000 plus the cell's index, so that a group tells its row and
+// column at a glance.
+KeyCodes SequentialCodes();
+inline constexpr std::uint16_t kFirstSequentialCode = 1000;
+int RowOfSequentialCode(std::uint16_t code);
+int ColumnOfSequentialCode(std::uint16_t code);
+
+// The bytes of a key file with the given header whose codes are `codes`, each written with `width`
+// digits (zero-padded); `firstCode`, when given, stands in place of the first code as it is.
+std::string KeyFileBytes(std::string_view header, const KeyCodes& codes, int width,
+                         std::string_view firstCode = {});
+
+// Parses the bytes of a key file that must be good.
+Key KeyFrom(const std::string& keyFileBytes);
+Key SequentialKey();
+
+ColumnStream::Seed FixedSeed(unsigned char fill = 7);
+
+// Splits an encoded text after its header into groups of `width` digits.
+std::vector<std::uint16_t> GroupsOf(std::string_view code, std::size_t width = 4);
+
+// A folder of its own under the system's temporary folder, removed with all it holds.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+
+    const std::string& path() const { return path_; }
+    std::string file(std::string_view name) const { return path_ + "/" + std::string(name); }
+    // Names of the entries in the folder, sorted; temporary files left behind show up here.
+    std::vector<std::string> entries() const;
+
+private:
+    std::string path_;
+};
+
+void WriteFile(const std::string& path, std::string_view bytes);
+std::string ReadFile(const std::string& path);
+unsigned ModeOf(const std::string& path);
+
+// While alive, writing a file past `bytes` fails (EFBIG) instead of raising SIGXFSZ: a full disk
+// that even root cannot write past.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(std::uint64_t bytes);
+    ~FileSizeLimit();
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    std::uint64_t previousSoftLimit_;
+    void (*previousHandler_)(int);
+};
+
+}  // namespace veskarin::testing
