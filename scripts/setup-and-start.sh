@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Sets Veskarin up for the current user: installs what it needs, builds it in Release, installs it
-# under ~/.local, registers it, and starts the encoder.
+# under ~/.local, registers it (the settings file records where it is), and starts the encoder.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -9,6 +9,7 @@ prefix="${VESKARIN_PREFIX:-$HOME/.local}"
 cmake --preset release -DCMAKE_INSTALL_PREFIX="$prefix" >/dev/null
 cmake --build --preset release -j "$(nproc)"
 cmake --install build/release >/dev/null
+"$prefix/bin/veskarin-register" "$prefix/bin"
 echo "Installed in $prefix/bin."
 
 if [ -x "$prefix/bin/glyphseal" ]; then

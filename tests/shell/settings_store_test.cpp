@@ -1,0 +1,118 @@
+#include "shell/settings_store.h"
+
+#include "temp_config_home.h"
+
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include <csignal>
+#include <filesystem>
+
+namespace veskarin {
+namespace {
+
+namespace fs = std::filesystem;
+
+class SettingsStoreTest : public ::testing::Test {
+protected:
+    TempConfigHome home;
+};
+
+TEST_F(SettingsStoreTest, FileLivesUnderTheConfigHome) {
+    EXPECT_EQ(SettingsStore::DefaultFilePath(), home.settingsFile().string());
+    for (const char* unusable : {"", "relative/config"}) {
+        ::setenv("XDG_CONFIG_HOME", unusable, 1);
+        EXPECT_EQ(SettingsStore::DefaultFilePath(),
+                  std::string(std::getenv("HOME")) + "/.config/veskarin/settings.reg")
+            << "XDG_CONFIG_HOME=" << unusable;
+    }
+}
+
+TEST_F(SettingsStoreTest, OpensOnlyAnExistingKeyAndCreatesNothing) {
+    SettingsStore store;
+    EXPECT_FALSE(store.openKey());
+    EXPECT_FALSE(fs::exists(home.settingsFile().parent_path()));
+    home.writeSettings("[software\\\\other]\n");
+    EXPECT_FALSE(store.openKey());
+    EXPECT_EQ(store.openKeyPath(), "");
+    EXPECT_FALSE(store.valueExists("InstallPath"));
+    home.writeSettings(InstalledSettings("\"0\"", "\"-1\""));
+    ASSERT_TRUE(store.openKey());
+    EXPECT_EQ(store.openKeyPath(), "software\\veskarin");
+}
+
+TEST_F(SettingsStoreTest, EveryReadSeesTheFileAsItIsNow) {
+    home.writeSettings(InstalledSettings("\"0\"", "\"-1\""));
+    SettingsStore store;
+    ASSERT_TRUE(store.openKey());
+    EXPECT_EQ(store.readString("LastLeftPos"), "-1");
+    home.writeSettings(InstalledSettings("\"0\"", "dword:00000001"));
+    EXPECT_TRUE(store.valueExists("LastLeftPos"));
+    EXPECT_EQ(store.readString("LastLeftPos"), std::nullopt);
+    fs::remove(home.settingsFile());
+    EXPECT_FALSE(store.valueExists("LastLeftPos"));
+    EXPECT_EQ(store.readString("InstallPath"), std::nullopt);
+}
+
+TEST_F(SettingsStoreTest, WriteKeepsPermissionsAndFollowsALink) {
+    const std::string original = "; mine\n" + InstalledSettings("\"0\"", "\"-1\"");
+    const fs::path real = home.root() / "dotfiles" / "settings.reg";
+    fs::create_directories(real.parent_path());
+    fs::create_directories(home.settingsFile().parent_path());
+    std::ofstream(real, std::ios::binary) << original;
+    fs::permissions(real, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    fs::create_symlink(real, home.settingsFile());
+
+    SettingsStore store;
+    ASSERT_TRUE(store.openKey());
+    ASSERT_TRUE(store.writeString("LastLeftPos", "250"));
+    EXPECT_TRUE(fs::is_symlink(home.settingsFile()));
+    EXPECT_EQ(fs::status(real).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    std::string expected = original;
+    expected.replace(expected.rfind("\"-1\""), 4, "\"250\"");
+    EXPECT_EQ(home.readSettings(), expected);
+}
+
+// A disk that fills up while the file is written: the old file must stay whole and no temporary file
+// may be left behind.
+TEST_F(SettingsStoreTest, FailedWriteLeavesTheOldFileWhole) {
+    const std::string original = InstalledSettings("\"0\"", "\"-1\"") +
+                                 "; padding that makes the file longer than the limit below\n";
+    home.writeSettings(original);
+    SettingsStore store;
+    ASSERT_TRUE(store.openKey());
+
+    struct sigaction ignore {}, previousAction {};
+    ignore.sa_handler = SIG_IGN;
+    ::sigaction(SIGXFSZ, &ignore, &previousAction);
+    rlimit previousLimit{};
+    ::getrlimit(RLIMIT_FSIZE, &previousLimit);
+    rlimit small = previousLimit;
+    small.rlim_cur = 32;
+    ::setrlimit(RLIMIT_FSIZE, &small);
+    const bool written = store.writeString("LastLeftPos", "250");
+    ::setrlimit(RLIMIT_FSIZE, &previousLimit);
+    ::sigaction(SIGXFSZ, &previousAction, nullptr);
+
+    EXPECT_FALSE(written);
+    EXPECT_EQ(home.readSettings(), original);
+    EXPECT_EQ(std::distance(fs::directory_iterator(home.settingsFile().parent_path()),
+                            fs::directory_iterator()),
+              1);
+}
+
+TEST_F(SettingsStoreTest, WritesOnlyExistingValuesOfAnOpenKey) {
+    const std::string original = InstalledSettings("\"0\"", "\"-1\"");
+    home.writeSettings(original);
+    SettingsStore store;
+    EXPECT_FALSE(store.writeString("LastLeftPos", "1"));  // the key is not open yet
+    ASSERT_TRUE(store.openKey());
+    EXPECT_FALSE(store.writeString("Absent", "1"));
+    EXPECT_FALSE(store.writeString("LastLeftPos", "1\n"));
+    EXPECT_EQ(home.readSettings(), original);
+}
+
+}  // namespace
+}  // namespace veskarin
