@@ -1,12 +1,9 @@
 #include "shell/settings_store.h"
 
+#include "file_size_limit.h"
 #include "temp_config_home.h"
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
-#include <sys/stat.h>
-
-#include <csignal>
 #include <filesystem>
 
 namespace veskarin {
@@ -84,18 +81,11 @@ TEST_F(SettingsStoreTest, FailedWriteLeavesTheOldFileWhole) {
     SettingsStore store;
     ASSERT_TRUE(store.openKey());
 
-    struct sigaction ignore {}, previousAction {};
-    ignore.sa_handler = SIG_IGN;
-    ::sigaction(SIGXFSZ, &ignore, &previousAction);
-    rlimit previousLimit{};
-    ::getrlimit(RLIMIT_FSIZE, &previousLimit);
-    rlimit small = previousLimit;
-    small.rlim_cur = 32;
-    ::setrlimit(RLIMIT_FSIZE, &small);
-    const bool written = store.writeString("LastLeftPos", "250");
-    ::setrlimit(RLIMIT_FSIZE, &previousLimit);
-    ::sigaction(SIGXFSZ, &previousAction, nullptr);
-
+    bool written = true;
+    {
+        FileSizeLimit fullDisk(32);
+        written = store.writeString("LastLeftPos", "250");
+    }
     EXPECT_FALSE(written);
     EXPECT_EQ(home.readSettings(), original);
     EXPECT_EQ(std::distance(fs::directory_iterator(home.settingsFile().parent_path()),

@@ -1,0 +1,107 @@
+#include "copyright.h"
+
+#include "desktop.h"
+#include "fixed_dialog.h"
+#include "label_click.h"
+#include "launcher.h"
+#include "logo.h"
+#include "maker.h"
+#include "stored_texts.h"
+
+#include <QAction>
+#include <QFrame>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QShowEvent>
+
+namespace veskarin {
+namespace {
+
+QLabel* WhiteLabel(QWidget* parent, const QString& objectName, QPoint position) {
+    auto* label = new QLabel(parent);
+    label->setObjectName(objectName);
+    label->move(position);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, Qt::white);
+    label->setPalette(palette);
+    return label;
+}
+
+void SetCaption(QLabel& label, const std::string& text) {
+    label.setText(QString::fromStdString(text));
+    label.adjustSize();
+}
+
+}  // namespace
+
+TfrmC::TfrmC(std::function<void()> countTowardStartup, QWidget* parent)
+    : QDialog(parent),
+      Panel1(new QFrame(this)),
+      Image1(new QLabel(Panel1)),
+      l(WhiteLabel(this, QStringLiteral("l"), QPoint(112, 16))),
+      Bevel1(new QFrame(this)),
+      c(WhiteLabel(this, QStringLiteral("c"), QPoint(112, 48))),
+      e(WhiteLabel(this, QStringLiteral("e"), QPoint(112, 72))),
+      pmnEmail(new QMenu(this)),
+      copy1(new QAction(tr("copy"), pmnEmail)),
+      bbnClose(new QPushButton(tr("Close"), this)) {
+    SetUpFixedDialog(*this, QStringLiteral("frmC"), tr("Copyright"), QSize(476, 107));
+    PaintBackground(*this, QColor(0, 0, 128));
+
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    Panel1->setGeometry(16, 16, 73, 73);
+    Panel1->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    PaintBackground(*Panel1, QColor(0, 0, 255));
+
+    Image1->setObjectName(QStringLiteral("Image1"));
+    Image1->setGeometry(0, 0, 73, 73);
+    Image1->setAlignment(Qt::AlignCenter);
+    Image1->setPixmap(VeskarinLogo(73));
+
+    QFont bold = l->font();
+    bold.setBold(true);
+    l->setFont(bold);
+
+    Bevel1->setObjectName(QStringLiteral("Bevel1"));
+    Bevel1->setGeometry(112, 32, 273, 9);
+    Bevel1->setStyleSheet(QStringLiteral("#Bevel1 { border: none; border-top: 2px groove #c0c0c0; }"));
+
+    pmnEmail->setObjectName(QStringLiteral("pmnEmail"));
+    copy1->setObjectName(QStringLiteral("copy1"));
+    pmnEmail->addAction(copy1);
+    connect(copy1, &QAction::triggered, this, &TfrmC::copy1Click);
+    e->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(e, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& at) { pmnEmail->popup(e->mapToGlobal(at)); });
+    e->installEventFilter(this);
+
+    bbnClose->setObjectName(QStringLiteral("bbnClose"));
+    bbnClose->setGeometry(408, 8, 57, 49);
+    bbnClose->setDefault(true);
+    connect(bbnClose, &QPushButton::clicked, this, &QWidget::close);
+
+    // The creation handler, in the designed order.
+    e->setCursor(Qt::PointingHandCursor);
+    SetCaption(*l, Unscramble(kStoredProductLine));
+    SetCaption(*c, Unscramble(kStoredCreditLine));
+    SetCaption(*e, Unscramble(kStoredContactLine));
+    countTowardStartup();
+}
+
+void TfrmC::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (!event->spontaneous()) CentreOnScreen(*this);
+}
+
+bool TfrmC::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == e && IsLeftClick(*e, *event)) eClick();
+    return QDialog::eventFilter(watched, event);
+}
+
+void TfrmC::eClick() { LaunchFile(QStringLiteral("mailto:") + QString::fromUtf8(kContactAddress)); }
+
+// Whether the clipboard took the text is not looked at, as with the web link's copy.
+void TfrmC::copy1Click() { TheDesktop().setClipboardText(QString::fromUtf8(kContactAddress)); }
+
+}  // namespace veskarin

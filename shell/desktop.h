@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QString>
+#include <QUrl>
+
+#include <optional>
+
+class QWidget;
+
+// The one seam between the windows and the desktop: file dialogs, the clipboard, opening addresses
+// and starting programs. Tests install their own Desktop to answer in place of the user.
+namespace veskarin {
+
+struct FileDialogRequest {
+    QString objectName;
+    QString title;
+    // Pairs of description and patterns, each part followed by a bar:
+    // "Text files (*.txt)|*.txt|All files (*.*)|*.*"
+    QString filter;
+    QString defaultExtension;
+    QString initialDir;
+    int filterIndex = 1;  // counted from 1
+    bool save = false;    // save: asks before overwriting; open: the file must exist
+};
+
+class Desktop {
+public:
+    virtual ~Desktop();
+
+    // The confirmed full file name, or nothing when the user cancelled.
+    virtual std::optional<QString> runFileDialog(QWidget* parent, const FileDialogRequest& request);
+    // Nothing when the clipboard cannot be read; an empty text when it holds no text.
+    virtual std::optional<QString> clipboardText();
+    // False when the clipboard did not take the text.
+    virtual bool setClipboardText(const QString& text);
+    virtual void openUrl(const QUrl& url);
+    // Starts the program without a shell, detached; whether it started is not reported.
+    virtual void startProgram(const QString& path);
+};
+
+Desktop& TheDesktop();
+// nullptr restores the real desktop. The caller keeps ownership.
+void InstallDesktop(Desktop* desktop);
+
+}  // namespace veskarin

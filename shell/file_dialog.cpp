@@ -1,0 +1,38 @@
+#include "file_dialog.h"
+
+#include "desktop.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace veskarin {
+
+FileDialog::FileDialog(QString objectName, QString title, QString filter,
+                       QString defaultExtension, bool save)
+    : objectName_(std::move(objectName)),
+      title_(std::move(title)),
+      filter_(std::move(filter)),
+      defaultExtension_(std::move(defaultExtension)),
+      save_(save) {}
+
+void FileDialog::setInitialDir(const QString& dir) { initialDir_ = dir; }
+
+std::optional<QString> FileDialog::execute(QWidget* parent) {
+    const FileDialogRequest request{objectName_, title_,      filter_,     defaultExtension_,
+                                    initialDir_, filterIndex_, save_};
+    std::optional<QString> chosen = TheDesktop().runFileDialog(parent, request);
+    if (!chosen || chosen->isEmpty()) return std::nullopt;
+    QFileInfo file(*chosen);
+    if (!defaultExtension_.isEmpty() && !file.fileName().contains(QLatin1Char('.'))) {
+        file.setFile(file.filePath() + QLatin1Char('.') + defaultExtension_);
+    }
+    QDir::setCurrent(file.absolutePath());
+    return file.absoluteFilePath();
+}
+
+void FileDialog::reset() {
+    initialDir_ = QDir::currentPath();
+    filterIndex_ = 1;
+}
+
+}  // namespace veskarin

@@ -1,0 +1,66 @@
+#include "hyperlink.h"
+
+#include "desktop.h"
+#include "label_click.h"
+#include "launcher.h"
+#include "maker.h"
+
+#include <QAction>
+#include <QEvent>
+#include <QLabel>
+#include <QMenu>
+
+namespace veskarin {
+
+HyperLink::HyperLink(QLabel* label, QWidget* owner)
+    : QObject(owner),
+      lblHyperLink(label),
+      ppmHyperlink(new QMenu(owner)),
+      copy1(new QAction(tr("copy"), ppmHyperlink)) {
+    lblHyperLink->setText(tr("Get more soft at ") + WebHostName());
+    setUnderlined(true);
+
+    ppmHyperlink->setObjectName(QStringLiteral("ppmHyperlink"));
+    copy1->setObjectName(QStringLiteral("copy1"));
+    ppmHyperlink->addAction(copy1);
+    connect(copy1, &QAction::triggered, this, &HyperLink::copy1Click);
+    lblHyperLink->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(lblHyperLink, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& at) { ppmHyperlink->popup(lblHyperLink->mapToGlobal(at)); });
+    // The menu takes the button's release when it opens on the press.
+    connect(ppmHyperlink, &QMenu::aboutToHide, this, [this] { setUnderlined(true); });
+
+    lblHyperLink->installEventFilter(this);
+}
+
+bool HyperLink::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == lblHyperLink) {
+        switch (event->type()) {
+            case QEvent::MouseButtonPress:
+            case QEvent::MouseButtonDblClick:
+                setUnderlined(false);
+                break;
+            case QEvent::MouseButtonRelease:
+                if (IsLeftClick(*lblHyperLink, *event)) lblHyperLinkClick();
+                setUnderlined(true);
+                break;
+            default:
+                break;
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void HyperLink::setUnderlined(bool underlined) {
+    QFont font = lblHyperLink->font();
+    font.setUnderline(underlined);
+    lblHyperLink->setFont(font);
+}
+
+void HyperLink::lblHyperLinkClick() { LaunchFile(QString::fromUtf8(kWebAddress)); }
+
+void HyperLink::copy1Click() {
+    TheDesktop().setClipboardText(QString::fromUtf8(kWebAddress) + QLatin1Char('/'));
+}
+
+}  // namespace veskarin

@@ -1,0 +1,210 @@
+#include "shell/placement.h"
+
+#include "qt_printing.h"
+
+#include "shell/shell_messages.h"
+#include "file_size_limit.h"
+#include "temp_config_home.h"
+
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace veskarin {
+namespace {
+
+// One program's side: its main window, its message flag and the sentences it showed.
+struct Program {
+    Program()
+        : placement([this](std::string_view sentence) { sentences.emplace_back(sentence); },
+                    closeOnMessageClose) {
+        mainWindow.resize(300, 200);
+    }
+    std::vector<std::string> sentences;
+    bool closeOnMessageClose = false;
+    QWidget mainWindow;
+    WindowPlacement placement;
+};
+
+class PlacementTest : public ::testing::Test {
+protected:
+    TempConfigHome home;
+};
+
+struct FailureCase {
+    const char* name;
+    std::optional<std::string> settings;  // nothing: no settings file at all
+    std::string_view sentence;
+};
+
+void PrintTo(const FailureCase& c, std::ostream* out) { *out << c.name; }
+
+class PlacementFailureTest : public PlacementTest,
+                             public ::testing::WithParamInterface<FailureCase> {};
+
+TEST_P(PlacementFailureTest, ShowsTheSentenceOnceAndDisablesTheWindow) {
+    if (GetParam().settings) home.writeSettings(*GetParam().settings);
+    Program program;
+    program.placement.RestorePosition(program.mainWindow);
+    EXPECT_EQ(program.sentences, std::vector<std::string>{std::string(GetParam().sentence)});
+    EXPECT_TRUE(program.closeOnMessageClose);
+    EXPECT_FALSE(program.mainWindow.isEnabled());
+    EXPECT_FALSE(program.mainWindow.testAttribute(Qt::WA_Moved));
+}
+
+TEST_P(PlacementFailureTest, SavesNothingWhenTheSettingsFail) {
+    if (GetParam().settings) home.writeSettings(*GetParam().settings);
+    Program program;
+    program.mainWindow.move(10, 20);
+    program.placement.SavePosition(program.mainWindow);
+    EXPECT_EQ(program.sentences, std::vector<std::string>{std::string(GetParam().sentence)});
+    EXPECT_TRUE(program.closeOnMessageClose);
+    EXPECT_EQ(home.readSettings(), GetParam().settings.value_or(""));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Settings, PlacementFailureTest,
+    ::testing::Values(
+        FailureCase{"NoFile", std::nullopt, messages::kNotInstalledProperly},
+        FailureCase{"NoKey", "[software\\\\other]\n\"LastTopPos\"=\"0\"\n",
+                    messages::kNotInstalledProperly},
+        FailureCase{"UnreadableKey", InstalledSettings("\"0\"", "\"-1\"") + "rubbish\n",
+                    messages::kNotInstalledProperly},
+        FailureCase{"NoInstallPath",
+                    "[software\\\\veskarin]\n\"LastTopPos\"=\"0\"\n\"LastLeftPos\"=\"-1\"\n",
+                    messages::kNotInstalledProperly},
+        FailureCase{"NoLastLeftPos", "[software\\\\veskarin]\n\"InstallPath\"=\"/opt\"\n"
+                                     "\"LastTopPos\"=\"0\"\n",
+                    messages::kNotInstalledProperly},
+        FailureCase{"TopNotAnIntegerThoughUnused", InstalledSettings("\"abc\"", "\"-1\""),
+                    messages::kNotInstalledCorrectly},
+        FailureCase{"EmptyLeft", InstalledSettings("\"0\"", "\"\""),
+                    messages::kNotInstalledCorrectly},
+        FailureCase{"LeftAsNumberValue", InstalledSettings("\"0\"", "dword:00000064"),
+                    messages::kNotInstalledCorrectly},
+        FailureCase{"TopAsBinaryValue", InstalledSettings("hex:31,32", "\"5\""),
+                    messages::kNotInstalledCorrectly},
+        FailureCase{"LeftNotAnIntegerInFirstFive", InstalledSettings("\"0\"", "\"12 345\""),
+                    messages::kNotInstalledCorrectly}),
+    [](const auto& info) { return info.param.name; });
+
+TEST_F(PlacementTest, ReadsBeforeAFailingReadAreKept) {
+    home.writeSettings(InstalledSettings("\"42\"", "dword:00000064"));
+    Program program;
+    EXPECT_FALSE(program.placement.ReadSettings());
+    EXPECT_EQ(program.placement.InstallDir(), "/opt/veskarin/bin");
+    EXPECT_EQ(program.placement.SavedTop(), "42");
+}
+
+struct PositionCase {
+    const char* name;
+    std::string top;
+    std::string left;
+    std::string savedLeft;
+    std::optional<QPoint> placedAt;  // nothing: the window keeps its centred placement
+};
+
+void PrintTo(const PositionCase& c, std::ostream* out) { *out << c.name; }
+
+class PlacementPositionTest : public PlacementTest,
+                              public ::testing::WithParamInterface<PositionCase> {};
+
+TEST_P(PlacementPositionTest, PlacesTheWindowAtTheSavedFiveCharacters) {
+    home.writeSettings(
+        InstalledSettings('"' + GetParam().top + '"', "str(2):\"" + GetParam().left + '"'));
+    Program program;
+    program.placement.RestorePosition(program.mainWindow);
+    EXPECT_TRUE(program.sentences.empty());
+    EXPECT_FALSE(program.closeOnMessageClose);
+    EXPECT_TRUE(program.mainWindow.isEnabled());
+    EXPECT_EQ(program.placement.SavedLeft(), GetParam().savedLeft);
+    EXPECT_EQ(program.placement.InstallDir(), "/opt/veskarin/bin");
+    if (GetParam().placedAt) {
+        EXPECT_TRUE(program.mainWindow.testAttribute(Qt::WA_Moved));
+        EXPECT_EQ(program.mainWindow.pos(), *GetParam().placedAt);
+    } else {
+        EXPECT_FALSE(program.mainWindow.testAttribute(Qt::WA_Moved));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Positions, PlacementPositionTest,
+    ::testing::Values(PositionCase{"Plain", "120", "300", "300", QPoint(300, 120)},
+                      PositionCase{"SixDigitsCutToFive", "100", "123456", "12345",
+                                   QPoint(12345, 100)},
+                      PositionCase{"SignAndFourDigitsKept", "7", "-12345x", "-1234",
+                                   QPoint(-1234, 7)},
+                      PositionCase{"MinusZeroOneIsNoCentring", "5", "-01", "-01", QPoint(-1, 5)},
+                      PositionCase{"MinusOneKeepsItCentred", "5", "-1", "-1", std::nullopt}),
+    [](const auto& info) { return info.param.name; });
+
+TEST_F(PlacementTest, SaveWritesBothPositionsAndKeepsEveryOtherLine) {
+    const std::string others = "WINE REGISTRY Version 2\n; mine\r\n[software\\\\other]\n\"a\"=\"b\"\n";
+    home.writeSettings(others + InstalledSettings("\"0\"", "str(2):\"-1\"") + "\"Extra\"=hex:01\n");
+    Program program;
+    program.mainWindow.move(250, -40);
+    program.placement.SavePosition(program.mainWindow);
+    EXPECT_TRUE(program.sentences.empty());
+    EXPECT_EQ(home.readSettings(),
+              others + InstalledSettings("\"-40\"", "\"250\"") + "\"Extra\"=hex:01\n");
+}
+
+TEST_F(PlacementTest, TheProgramClosedLastDecidesWhereBothOpen) {
+    home.writeSettings(InstalledSettings("\"0\"", "\"-1\""));
+    Program encoder;
+    Program decoder;
+    encoder.placement.RestorePosition(encoder.mainWindow);
+    decoder.placement.RestorePosition(decoder.mainWindow);
+    encoder.mainWindow.move(100, 100);
+    encoder.placement.SavePosition(encoder.mainWindow);
+    decoder.mainWindow.move(300, 200);
+    decoder.placement.SavePosition(decoder.mainWindow);
+
+    Program nextEncoder;
+    nextEncoder.placement.RestorePosition(nextEncoder.mainWindow);
+    EXPECT_EQ(nextEncoder.mainWindow.pos(), QPoint(300, 200));
+
+    // Closed at left -1, a window opens centred next time.
+    nextEncoder.mainWindow.move(-1, 50);
+    nextEncoder.placement.SavePosition(nextEncoder.mainWindow);
+    Program nextDecoder;
+    nextDecoder.placement.RestorePosition(nextDecoder.mainWindow);
+    EXPECT_EQ(nextDecoder.placement.SavedLeft(), "-1");
+    EXPECT_FALSE(nextDecoder.mainWindow.testAttribute(Qt::WA_Moved));
+    for (const Program* program : {&encoder, &decoder, &nextEncoder, &nextDecoder}) {
+        EXPECT_TRUE(program->sentences.empty());
+    }
+}
+
+TEST_F(PlacementTest, RefusedWriteIsGivenUpQuietly) {
+    const std::string original = InstalledSettings("\"0\"", "\"-1\"") + "; a longer file\n";
+    home.writeSettings(original);
+    Program program;
+    program.mainWindow.move(250, 40);
+    {
+        FileSizeLimit fullDisk(16);
+        program.placement.SavePosition(program.mainWindow);
+    }
+    EXPECT_TRUE(program.sentences.empty());
+    EXPECT_FALSE(program.closeOnMessageClose);
+    EXPECT_EQ(home.readSettings(), original);
+}
+
+// At closing, the settings are validated afresh: what the other program left there counts.
+TEST_F(PlacementTest, SaveChecksTheSettingsAgain) {
+    home.writeSettings(InstalledSettings("\"0\"", "\"-1\""));
+    Program program;
+    program.placement.RestorePosition(program.mainWindow);
+    const std::string damaged = InstalledSettings("\"0\"", "\"left\"");
+    home.writeSettings(damaged);
+    program.placement.SavePosition(program.mainWindow);
+    EXPECT_EQ(program.sentences,
+              std::vector<std::string>{std::string(messages::kNotInstalledCorrectly)});
+    EXPECT_EQ(home.readSettings(), damaged);
+}
+
+}  // namespace
+}  // namespace veskarin
