@@ -15,6 +15,7 @@ namespace veskarin {
 EncoderWindows::EncoderWindows() = default;
 EncoderWindows::~EncoderWindows() = default;
 EncoderWindows::EncoderWindows(EncoderWindows&&) noexcept = default;
+EncoderWindows& EncoderWindows::operator=(EncoderWindows&&) noexcept = default;
 
 EncoderWindows CreateEncoderWindows(const QStringList& arguments) {
     EncoderWindows windows;

@@ -22,6 +22,7 @@ struct EncoderWindows {
     EncoderWindows();
     ~EncoderWindows();
     EncoderWindows(EncoderWindows&&) noexcept;
+    EncoderWindows& operator=(EncoderWindows&&) noexcept;
 };
 
 // `arguments` are those after the program's name.

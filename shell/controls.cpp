@@ -1,5 +1,6 @@
 #include "controls.h"
 
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QScreen>
 
@@ -20,7 +21,10 @@ QPushButton* PlaceButton(QWidget* parent, const char* name, const QString& capti
 }
 
 QToolButton* PlaceSpeedButton(QWidget* parent, const char* name, const QString& caption, const QRect& geometry) {
-    auto* button = Place<QToolButton>(parent, name, geometry);
+    QRect fitted = geometry;
+    const int needed = QFontMetrics(parent->font()).horizontalAdvance(caption) + kCaptionPadding;
+    if (needed > fitted.width()) fitted.setLeft(fitted.right() + 1 - needed);
+    auto* button = Place<QToolButton>(parent, name, fitted);
     button->setText(caption);
     button->setAutoRaise(true);
     return button;

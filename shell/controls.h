@@ -23,8 +23,13 @@ Control* Place(QWidget* parent, const char* name, const QRect& geometry) {
 // A label that sizes itself to its text.
 QLabel* PlaceLabel(QWidget* parent, const char* name, int left, int top, const QString& caption);
 QPushButton* PlaceButton(QWidget* parent, const char* name, const QString& caption, const QRect& geometry);
-// A flat speed button: raised only under the mouse.
+// A flat speed button: raised only under the mouse. Speed buttons stand in a column along the
+// window's right edge; where the desktop's font needs more room for the caption than designed, the
+// button grows toward the left, so its caption stays readable and the column stays aligned.
 QToolButton* PlaceSpeedButton(QWidget* parent, const char* name, const QString& caption, const QRect& geometry);
+
+// Room a caption needs beside its text inside a button.
+inline constexpr int kCaptionPadding = 8;
 QProgressBar* PlaceProgressBar(QWidget* parent, const char* name, const QRect& geometry);
 
 enum class BevelEdge { Top, Bottom };

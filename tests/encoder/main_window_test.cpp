@@ -1,0 +1,275 @@
+// The encoder's main window: start-up, typing, loading, pasting, clearing, the key dialog, copy, save.
+#include <QLineEdit>
+#include <QProgressBar>
+
+#include "encoder_test_support.h"
+#include "shell/byte_memo.h"
+#include "shell/controls.h"
+
+namespace veskarin::testing {
+namespace {
+
+using MainWindow = EncoderTest;
+
+TEST_F(MainWindow, StartsWithItsDesignedControlsAndStates) {
+    start();
+    EXPECT_EQ(coder().windowTitle(), "Veskarin  |  Encoder");
+    EXPECT_EQ(coder().FormsCreated, TfrmCoder::kWindowCount);
+    EXPECT_FALSE(coder().isVisible());
+    EXPECT_FALSE(messageWindow().isVisible());
+    EXPECT_EQ(coder().size(), QSize(465, 419));
+
+    struct Expected {
+        const char* name;
+        QRect geometry;
+        QString caption;
+        bool enabled;
+    };
+    const Expected table[] = {
+        {"bbnLoad", {400, 24, 57, 25}, "Load...", true},
+        {"bbnPaste", {400, 56, 57, 25}, "Paste", true},
+        {"bbnClear", {400, 88, 57, 25}, "Clear", false},
+        {"bbnEncode", {400, 120, 57, 57}, "Encode", false},
+        {"bbnBrowseKeyFile", {272, 208, 65, 21}, "Browse...", true},
+        {"bbnNewKey", {344, 208, 113, 21}, "Create new key...", true},
+        {"bbnCopy", {400, 272, 57, 25}, "Copy", false},
+        {"bbnSaveCode", {400, 304, 57, 33}, "Save...", false},
+        {"spbC", {352, 376, 105, 17}, "Copyrights", true},
+        {"spbExit", {352, 400, 105, 17}, "Exit", true},
+    };
+    for (const auto& expected : table) {
+        auto* button = control<QAbstractButton>(expected.name);
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(button->geometry(), expected.geometry) << expected.name;
+        EXPECT_EQ(button->text(), expected.caption) << expected.name;
+        EXPECT_EQ(button->isEnabled(), expected.enabled) << expected.name;
+    }
+    // The switch button keeps its right edge and grows left when the font needs it.
+    EXPECT_EQ(control<QWidget>("spbDecoder")->geometry().right(), 352 + 105 - 1);
+    EXPECT_EQ(control<QWidget>("spbDecoder")->y(), 352);
+    EXPECT_EQ(control<QWidget>("mmoInitial")->geometry(), QRect(8, 24, 385, 153));
+    EXPECT_EQ(control<QWidget>("mmoCode")->geometry(), QRect(8, 272, 385, 65));
+    EXPECT_EQ(control<QWidget>("edtKeyFile")->geometry(), QRect(8, 208, 257, 21));
+    EXPECT_EQ(control<QProgressBar>("prbInitialCapacity")->value(), 33800);
+    EXPECT_TRUE(control<QWidget>("imgLogo")->isHidden());
+    EXPECT_TRUE(control<QWidget>("bbnCancelQuickEncoding")->isHidden());
+    EXPECT_TRUE(control<ByteMemo>("mmoCode")->isReadOnly());
+}
+
+// Every caption is readable in full at the desktop's font, in every window of the program.
+TEST_F(MainWindow, CaptionsFitTheirControls) {
+    start();
+    for (QWidget* window : std::initializer_list<QWidget*>{windows.frmCoder.get(), windows.frmNewKey.get(),
+                                                           windows.frmError.get(), windows.frmC.get()}) {
+        for (auto* button : window->findChildren<QAbstractButton*>()) {
+            const int needed = button->fontMetrics().horizontalAdvance(button->text()) + kCaptionPadding;
+            EXPECT_LE(needed, button->width()) << button->objectName().toStdString();
+        }
+        for (auto* label : window->findChildren<QLabel*>()) {
+            if (label->wordWrap() || label->text().isEmpty()) continue;
+            const QRect inside = label->contentsRect();
+            EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), inside.width())
+                << label->objectName().toStdString();
+            EXPECT_LE(label->geometry().right(), window->width()) << label->objectName().toStdString();
+        }
+    }
+    // The longest sentence the message window may have to show.
+    messageWindow().showSentence("Unable to decode. The version of key file does not match.");
+    auto* text = control<QLabel>("pnlErrorText", &messageWindow());
+    EXPECT_LE(text->fontMetrics().horizontalAdvance(text->text()), text->contentsRect().width());
+}
+
+TEST_F(MainWindow, TypingFillsTheInitialTextAndTheCapacityBar) {
+    start();
+    coder().show();
+    auto* memo = control<ByteMemo>("mmoInitial");
+    QTest::keyClicks(memo, "Hello");
+    QTest::keyClick(memo, Qt::Key_Return);
+    QTest::keyClicks(memo, "world");
+    EXPECT_EQ(coder().InitialText, "Hello\r\nworld");
+    EXPECT_EQ(control<QProgressBar>("prbInitialCapacity")->value(), 33800 - 12);
+    EXPECT_TRUE(enabled("bbnEncode"));
+    EXPECT_TRUE(enabled("bbnClear"));
+}
+
+TEST_F(MainWindow, TypingStopsAtTheMemosLimit) {
+    start();
+    coder().show();
+    auto* memo = control<ByteMemo>("mmoInitial");
+    memo->setBytes(std::string(33799, 'a'));
+    memo->moveCursor(QTextCursor::End);
+    QTest::keyClicks(memo, "bc");
+    EXPECT_EQ(coder().InitialText.size(), 33800u);
+    EXPECT_EQ(coder().InitialText.back(), 'b');
+    EXPECT_EQ(control<QProgressBar>("prbInitialCapacity")->value(), 0);
+}
+
+struct LoadCase {
+    const char* name;
+    std::string file;
+    std::string initialText;  // after loading and showing
+    bool noticeShown;
+};
+
+class LoadingText : public EncoderTest, public ::testing::WithParamInterface<LoadCase> {};
+
+TEST_P(LoadingText, GivesTheInitialTextTheMemoShows) {
+    const LoadCase& c = GetParam();
+    sandbox.writeFile("letter.txt", c.file);
+    start();
+    desktop.answer("dlgLoadInitial", sandbox.path("letter.txt"));
+    click("bbnLoad");
+    EXPECT_EQ(coder().InitialText, c.initialText);
+    auto* memo = control<ByteMemo>("mmoInitial");
+    EXPECT_EQ(coder().TooLongShown, c.noticeShown);
+    EXPECT_EQ(memo->isReadOnly(), c.noticeShown);
+    if (!c.noticeShown) {
+        EXPECT_EQ(memo->bytes(), c.initialText);
+    }
+    EXPECT_TRUE(enabled("bbnEncode"));
+    EXPECT_FALSE(messageWindow().isVisible());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, LoadingText,
+    ::testing::Values(
+        LoadCase{"EndMarkEndsTheText", std::string("before\x1a" "after", 12), "before", false},
+        LoadCase{"LoneLineFeedsBecomeCrLf", "one\ntwo\nthree", "one\r\ntwo\r\nthree", false},
+        LoadCase{"Windows1252SurvivesByteForByte", "caf\xe9 \x80 \xa0 na\xefve\r\n\x81\x9d", "caf\xe9 \x80 \xa0 na\xefve\r\n\x81\x9d", false},
+        LoadCase{"Utf8StaysUtf8", "caf\xc3\xa9", "caf\xc3\xa9", false},
+        LoadCase{"EmptyFile", "", "", false},
+        LoadCase{"ExactlyTheMemoLimitIsShown", std::string(33800, 'x'), std::string(33800, 'x'), false},
+        LoadCase{"LongerTextKeepsItsLoneLineFeeds", std::string(33800, 'x') + "\n", std::string(33800, 'x') + "\n", true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(MainWindow, LoadEmptiesTheFinalCodeAndItsNotice) {
+    sandbox.writeFile("long.txt", std::string(9000, 'x'));
+    sandbox.writeFile("short.txt", "hi");
+    start();
+    chooseNewKey();
+    desktop.answer("dlgLoadInitial", sandbox.path("long.txt"));
+    click("bbnLoad");
+    click("bbnEncode");
+    ASSERT_FALSE(coder().FinalCode.empty());
+    desktop.answer("dlgLoadInitial", sandbox.path("short.txt"));
+    click("bbnLoad");
+    EXPECT_TRUE(coder().FinalCode.empty());
+    EXPECT_EQ(control<ByteMemo>("mmoCode")->bytes(), "");
+    EXPECT_TRUE(enabled("bbnCopy")) << "Copy and Save keep their state";
+}
+
+TEST_F(MainWindow, AFileThatCannotBeReadEmptiesTheText) {
+    start();
+    control<ByteMemo>("mmoInitial")->setBytes("old text");
+    desktop.answer("dlgLoadInitial", sandbox.path("missing.txt"));
+    click("bbnLoad");
+    EXPECT_EQ(sentenceShown(), "Unable to open the file.");
+    EXPECT_EQ(coder().InitialText, "");
+    EXPECT_EQ(control<ByteMemo>("mmoInitial")->bytes(), "");
+}
+
+TEST_F(MainWindow, ClearRemovesTheTooLongNotice) {
+    start();
+    desktop.clipboard = QString(40000, 'y');
+    click("bbnPaste");
+    ASSERT_TRUE(coder().TooLongShown);
+    EXPECT_EQ(coder().InitialText.size(), 40000u);
+    click("bbnClear");
+    auto* memo = control<ByteMemo>("mmoInitial");
+    EXPECT_FALSE(coder().TooLongShown);
+    EXPECT_FALSE(memo->isReadOnly());
+    EXPECT_EQ(coder().InitialText, "");
+    EXPECT_EQ(control<QProgressBar>("prbInitialCapacity")->value(), 33800);
+    EXPECT_FALSE(enabled("bbnClear"));
+}
+
+TEST_F(MainWindow, PasteTakesTheClipboardAsUtf8) {
+    start();
+    desktop.clipboard = QString::fromUtf8("Grüße\nzusammen");
+    click("bbnPaste");
+    EXPECT_EQ(coder().InitialText, "Gr\xc3\xbc\xc3\x9f" "e\r\nzusammen");
+    EXPECT_TRUE(enabled("bbnPaste"));
+    EXPECT_TRUE(enabled("bbnEncode"));
+
+    desktop.clipboard = QString();
+    click("bbnPaste");
+    EXPECT_EQ(coder().InitialText, "");
+    EXPECT_FALSE(enabled("bbnClear"));
+    EXPECT_FALSE(messageWindow().isVisible());
+}
+
+TEST_F(MainWindow, AnUnreadableClipboardChangesNothing) {
+    start();
+    control<ByteMemo>("mmoInitial")->setBytes("kept");
+    desktop.clipboard.reset();
+    click("bbnPaste");
+    EXPECT_EQ(sentenceShown(), "Unable to paste the text.");
+    EXPECT_EQ(coder().InitialText, "kept");
+    EXPECT_TRUE(enabled("bbnPaste"));
+}
+
+TEST_F(MainWindow, KeyDialogKeepsThePreviousNameWhenCancelledAndOpensWhereItWasLeft) {
+    start();
+    const QString key = sandbox.makeKey("keys/my.key");
+    desktop.answer("dlgOpenKey", key);
+    click("bbnBrowseKeyFile");
+    EXPECT_EQ(control<QLineEdit>("edtKeyFile")->text(), key);
+    EXPECT_EQ(desktop.dialogsRun.back().initialDir, coder().StartDir);
+    EXPECT_EQ(desktop.dialogsRun.back().title, "Choose key file");
+
+    click("bbnBrowseKeyFile");  // cancelled
+    EXPECT_EQ(control<QLineEdit>("edtKeyFile")->text(), key);
+    EXPECT_EQ(desktop.dialogsRun.back().initialDir, sandbox.path("keys"));
+}
+
+TEST_F(MainWindow, CopyAndSaveGiveTheWholeFinalCode) {
+    const std::string text(9000, 'q');
+    sandbox.writeFile("long.txt", text);
+    start();
+    const QString key = chooseNewKey();
+    desktop.answer("dlgLoadInitial", sandbox.path("long.txt"));
+    click("bbnLoad");
+    click("bbnEncode");
+    ASSERT_EQ(coder().FinalCode.size(), 4 + 4 * text.size());
+
+    click("bbnCopy");
+    EXPECT_EQ(desktop.clipboard->toStdString(), coder().FinalCode);
+
+    desktop.answer("dlgSaveCode", sandbox.path("letter.etx"));
+    click("bbnSaveCode");
+    EXPECT_EQ(sandbox.readFile("letter.etx"), coder().FinalCode);
+    EXPECT_EQ(decodeWith(key, sandbox.readFile("letter.etx")), text);
+    EXPECT_EQ(desktop.dialogsRun.back().defaultExtension, "etx");
+}
+
+TEST_F(MainWindow, FailuresOfCopyAndSaveAreReported) {
+    sandbox.writeFile("a.txt", "abc");
+    start();
+    chooseNewKey();
+    desktop.answer("dlgLoadInitial", sandbox.path("a.txt"));
+    click("bbnLoad");
+    click("bbnEncode");
+    sandbox.writeFile("kept.etx", "old");
+
+    desktop.clipboardTakesText = false;
+    click("bbnCopy");
+    EXPECT_EQ(sentenceShown(), "Unable to copy the code.");
+
+    desktop.answer("dlgSaveCode", sandbox.path("no-such-folder/letter.etx"));
+    click("bbnSaveCode");
+    EXPECT_EQ(sentenceShown(), "Unable to save the file.");
+    EXPECT_FALSE(sandbox.exists("no-such-folder/letter.etx"));
+}
+
+TEST_F(MainWindow, AboutWindowAndSwitchToTheDecoder) {
+    start();
+    coder().show();
+    click("spbC");
+    EXPECT_TRUE(windows.frmC->isVisible());
+    click("spbDecoder");
+    EXPECT_EQ(desktop.programsStarted, QStringList{"/opt/veskarin/bin/glyphopen"});
+    EXPECT_TRUE(coder().ended());
+}
+
+}  // namespace
+}  // namespace veskarin::testing

@@ -1,0 +1,80 @@
+// The key creation window, from the encoder's button to a key the next run uses.
+#include <QLineEdit>
+#include <QProgressBar>
+#include <sys/stat.h>
+
+#include "encoder_test_support.h"
+
+namespace veskarin::testing {
+namespace {
+
+class KeyCreation : public EncoderTest {
+protected:
+    TfrmNewKey& window() { return *windows.frmNewKey; }
+};
+
+TEST_F(KeyCreation, CreatesAKeyThatTheNextRunLoads) {
+    start();
+    coder().show();
+    desktop.answer("dlgKeyFileName", sandbox.path("fresh.key"));
+    click("bbnNewKey");
+    ASSERT_TRUE(window().isVisible());
+    EXPECT_EQ(desktop.dialogsRun.back().title, "Set file name for a new key");
+    EXPECT_TRUE(desktop.dialogsRun.back().save);
+    EXPECT_TRUE(control<QWidget>("bbnCreate", &window())->isEnabled());
+
+    click("bbnCreate", &window());
+    EXPECT_FALSE(window().isVisible());
+    EXPECT_EQ(control<QProgressBar>("prbCreation", &window())->value(), 0);
+    EXPECT_EQ(control<QLineEdit>("edtKeyFile")->text(), sandbox.path("fresh.key"));
+    EXPECT_TRUE(enabled("bbnEncode"));
+
+    const std::string bytes = sandbox.readFile("fresh.key");
+    EXPECT_EQ(bytes.size(), 4u + 4 * 7910);
+    EXPECT_EQ(bytes.substr(0, 4), "0114");
+    struct stat info {};
+    ASSERT_EQ(::stat(sandbox.localPath("fresh.key").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+    EXPECT_TRUE(LoadKeyFile(sandbox.localPath("fresh.key")).ok());
+}
+
+TEST_F(KeyCreation, EveryShowingStartsWithoutAName) {
+    start();
+    desktop.answer("dlgKeyFileName", sandbox.path("first.key"));
+    click("bbnNewKey");
+    window().close();
+    click("bbnNewKey");  // its dialog is cancelled this time
+    EXPECT_EQ(control<QLineEdit>("edtFileName", &window())->text(), "");
+    EXPECT_FALSE(control<QWidget>("bbnCreate", &window())->isEnabled());
+
+    desktop.answer("dlgKeyFileName", sandbox.path("later.key"));
+    click("bbnBrowse", &window());
+    EXPECT_EQ(control<QLineEdit>("edtFileName", &window())->text(), sandbox.path("later.key"));
+    click("bbnBrowse", &window());  // cancelled: the name stays
+    EXPECT_EQ(control<QLineEdit>("edtFileName", &window())->text(), sandbox.path("later.key"));
+}
+
+TEST_F(KeyCreation, AFailureKeepsTheWindowOpenForAnotherTry) {
+    start();
+    desktop.answer("dlgKeyFileName", sandbox.path("no-folder/k.key"));
+    click("bbnNewKey");
+    click("bbnCreate", &window());
+    EXPECT_EQ(sentenceShown(), "Unable to create a key file.");
+    EXPECT_TRUE(window().isVisible());
+    EXPECT_TRUE(control<QWidget>("bbnCreate", &window())->isEnabled());
+    EXPECT_EQ(control<QProgressBar>("prbCreation", &window())->value(), 0);
+    EXPECT_EQ(control<QLineEdit>("edtKeyFile")->text(), "");
+}
+
+TEST_F(KeyCreation, TwoKeysDiffer) {
+    start();
+    for (const char* name : {"a.key", "b.key"}) {
+        desktop.answer("dlgKeyFileName", sandbox.path(name));
+        click("bbnNewKey");
+        click("bbnCreate", &window());
+    }
+    EXPECT_NE(sandbox.readFile("a.key"), sandbox.readFile("b.key"));
+}
+
+}  // namespace
+}  // namespace veskarin::testing

@@ -1,0 +1,85 @@
+// Shows each window of the programs as a user meets it and writes a PNG of each into a folder,
+// so anyone can look at them: run it under Xvfb (scripts/screenshots.sh).
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDir>
+#include <QTest>
+#include <QTimer>
+
+#include <cstdio>
+
+#include "encoder/coder.h"
+#include "encoder/ncoder.h"
+#include "encoder/newkey.h"
+#include "shell/byte_memo.h"
+#include "shell/copyright.h"
+#include "shell/error.h"
+#include "support/fake_desktop.h"
+#include "support/sandbox.h"
+
+namespace {
+
+using namespace veskarin;
+
+QString outputFolder;
+
+void Shoot(QWidget& window, const char* name) {
+    window.show();
+    window.raise();
+    QTest::qWait(200);  // let the window system map and paint it
+    const QString file = QDir(outputFolder).filePath(QString::fromLatin1(name) + ".png");
+    if (!window.grab().save(file)) std::fprintf(stderr, "could not write %s\n", qPrintable(file));
+    std::printf("%s\n", qPrintable(file));
+}
+
+void ShootEncoder(testing::Sandbox& sandbox, testing::FakeDesktop& desktop) {
+    const QString key = sandbox.makeKey(QStringLiteral("letter.key"));
+    {
+        EncoderWindows windows = CreateEncoderWindows({});
+        TfrmCoder& coder = *windows.frmCoder;
+        coder.findChild<ByteMemo*>("mmoInitial")->setBytes("Dear Ann,\r\nthe meeting moves to Thursday.\r\nBob");
+        desktop.answer("dlgOpenKey", key);
+        QTest::mouseClick(coder.findChild<QAbstractButton*>("bbnBrowseKeyFile"), Qt::LeftButton);
+        QTest::mouseClick(coder.findChild<QAbstractButton*>("bbnEncode"), Qt::LeftButton);
+        Shoot(coder, "encoder-main");
+
+        desktop.answer("dlgKeyFileName", sandbox.path("new.key"));
+        QTest::mouseClick(coder.findChild<QAbstractButton*>("bbnNewKey"), Qt::LeftButton);
+        Shoot(*windows.frmNewKey, "encoder-newkey");
+        windows.frmNewKey->hide();
+
+        windows.frmError->showSentence(QStringLiteral("The key file could not be read correctly."));
+        Shoot(*windows.frmError, "message");
+        windows.frmError->hide();
+        Shoot(*windows.frmC, "about");
+        windows.frmC->hide();
+    }
+    // The compact layout, caught at the run's first pacing point.
+    sandbox.writeFile(QStringLiteral("letter.txt"), std::string(1000, 'x'));
+    desktop.answer("dlgOpenKey", key);
+    QTimer::singleShot(0, [] {
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (window->objectName() != QLatin1String("frmCoder")) continue;
+            Shoot(*window, "encoder-compact");
+            QTest::mouseClick(window->findChild<QAbstractButton*>("bbnCancelQuickEncoding"), Qt::LeftButton);
+        }
+    });
+    EncoderWindows quick = CreateEncoderWindows({QStringLiteral("ENCODE"), QStringLiteral("letter.txt")});
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QApplication application(argc, argv);
+    QApplication::setQuitOnLastWindowClosed(false);
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: window_screenshots FOLDER\n");
+        return 2;
+    }
+    outputFolder = QDir(QString::fromLocal8Bit(argv[1])).absolutePath();
+    QDir().mkpath(outputFolder);
+    testing::Sandbox sandbox;
+    testing::FakeDesktop desktop;
+    ShootEncoder(sandbox, desktop);
+    return 0;
+}

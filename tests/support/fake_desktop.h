@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+
+#include <deque>
+#include <functional>
+#include <map>
+#include <optional>
+#include <vector>
+
+#include "shell/desktop.h"
+
+namespace veskarin::testing {
+
+// Answers the windows' file dialogs, clipboard and launches in place of a user and a desktop.
+class FakeDesktop : public Desktop {
+public:
+    FakeDesktop() { InstallDesktop(this); }
+    ~FakeDesktop() override { InstallDesktop(nullptr); }
+
+    // The next run of the dialog of that name confirms `fileName`, or cancels for nothing.
+    // A dialog run with no answer waiting is cancelled.
+    void answer(const QString& dialogName, std::optional<QString> fileName) {
+        answers_[dialogName].push_back(std::move(fileName));
+    }
+    // Runs while the named dialog is open, as a user might act meanwhile.
+    void whileOpen(const QString& dialogName, std::function<void()> action) { actions_[dialogName] = std::move(action); }
+
+    std::vector<FileDialogRequest> dialogsRun;
+    std::optional<QString> clipboard = QString();  // nothing: the clipboard cannot be read
+    bool clipboardTakesText = true;
+    std::vector<QUrl> urlsOpened;
+    QStringList programsStarted;
+
+    std::optional<QString> runFileDialog(QWidget*, const FileDialogRequest& request) override {
+        dialogsRun.push_back(request);
+        if (const auto action = actions_.find(request.objectName); action != actions_.end()) action->second();
+        auto& queue = answers_[request.objectName];
+        if (queue.empty()) return std::nullopt;
+        auto answer = queue.front();
+        queue.pop_front();
+        return answer;
+    }
+    std::optional<QString> clipboardText() override { return clipboard; }
+    bool setClipboardText(const QString& text) override {
+        if (clipboardTakesText) clipboard = text;
+        return clipboardTakesText;
+    }
+    void openUrl(const QUrl& url) override { urlsOpened.push_back(url); }
+    void startProgram(const QString& path) override { programsStarted.push_back(path); }
+
+    int timesRun(const QString& dialogName) const {
+        int count = 0;
+        for (const auto& request : dialogsRun) count += request.objectName == dialogName;
+        return count;
+    }
+
+private:
+    std::map<QString, std::deque<std::optional<QString>>> answers_;
+    std::map<QString, std::function<void()>> actions_;
+};
+
+}  // namespace veskarin::testing

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QByteArray>
+#include <QDir>
+#include <QFileInfo>
+#include <QString>
+#include <QTemporaryDir>
+
+#include <string>
+#include <string_view>
+
+namespace veskarin::testing {
+
+// A temporary folder made the current directory and the settings' home for one test, with an
+// installed settings store unless a test writes another. Restores both afterwards.
+class Sandbox {
+public:
+    Sandbox();
+    ~Sandbox();
+
+    QString path(const QString& name) const { return folder_.filePath(name); }
+    std::string localPath(const QString& name) const { return path(name).toStdString(); }
+    QString settingsFile() const;
+
+    void writeFile(const QString& name, std::string_view bytes) const;
+    std::string readFile(const QString& name) const;
+    bool exists(const QString& name) const { return QFileInfo::exists(path(name)); }
+
+    // An installed store: InstallPath, LastTopPos, LastLeftPos as given.
+    void writeSettings(const QString& left = QStringLiteral("-1"), const QString& top = QStringLiteral("0")) const;
+    void writeSettingsText(std::string_view text) const;
+    void removeSettings() const;
+
+    // A freshly made key file in the folder; its name.
+    QString makeKey(const QString& name = QStringLiteral("test.key")) const;
+
+private:
+    QTemporaryDir folder_;
+    QString previousDir_;
+    QByteArray previousConfigHome_;
+};
+
+}  // namespace veskarin::testing
