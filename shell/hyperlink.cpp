@@ -18,6 +18,7 @@ HyperLink::HyperLink(QLabel* label, QWidget* owner)
       ppmHyperlink(new QMenu(owner)),
       copy1(new QAction(tr("copy"), ppmHyperlink)) {
     lblHyperLink->setText(tr("Get more soft at ") + WebHostName());
+    lblHyperLink->adjustSize();
     setUnderlined(true);
 
     ppmHyperlink->setObjectName(QStringLiteral("ppmHyperlink"));
