@@ -9,7 +9,9 @@ prefix="${VESKARIN_PREFIX:-$HOME/.local}"
 cmake --preset release -DCMAKE_INSTALL_PREFIX="$prefix" >/dev/null
 cmake --build --preset release -j "$(nproc)"
 cmake --install build/release >/dev/null
-"$prefix/bin/veskarin-register" "$prefix/bin"
+if [ -x "$prefix/bin/veskarin-register" ]; then
+  "$prefix/bin/veskarin-register" "$prefix/bin"
+fi
 echo "Installed in $prefix/bin."
 
 if [ -x "$prefix/bin/glyphseal" ]; then
