@@ -3,6 +3,7 @@
 #include <sodium.h>
 
 #include <cstdlib>
+#include <cstring>
 
 namespace veskarin {
 namespace {
@@ -10,14 +11,23 @@ namespace {
 constexpr std::size_t kBlockBytes = 64 * 1024;
 static_assert(crypto_stream_chacha20_KEYBYTES == sizeof(ColumnStream::Seed));
 
+// Each 32 bits of the stream give five columns at once, the five base-35 digits of a number below
+// 35^5 drawn without bias by Lemire's multiply-and-reject (one word in a hundred is passed over).
+// The digits are those of word / 2^32, taken by multiplying its fraction by 35 again and again.
+constexpr std::uint32_t kColumnsPerWord = 5;
+constexpr std::uint64_t kRange = 52521875;  // 35^5
+constexpr std::uint32_t kRejectedBelow = static_cast<std::uint32_t>((std::uint64_t{1} << 32) % kRange);
+constexpr std::size_t kWordsPerBlock = kBlockBytes / sizeof(std::uint32_t);
+
 }  // namespace
 
-ColumnStream::ColumnStream() : block_(kBlockBytes), position_(kBlockBytes) {
+ColumnStream::ColumnStream() : block_(kBlockBytes), columns_(kWordsPerBlock * kColumnsPerWord) {
     if (sodium_init() < 0) std::abort();  // never encode with predictable columns
     randombytes_buf(key_.data(), key_.size());
 }
 
-ColumnStream::ColumnStream(const Seed& seed) : key_(seed), block_(kBlockBytes), position_(kBlockBytes) {
+ColumnStream::ColumnStream(const Seed& seed)
+    : key_(seed), block_(kBlockBytes), columns_(kWordsPerBlock * kColumnsPerWord) {
     if (sodium_init() < 0) std::abort();
 }
 
@@ -30,6 +40,22 @@ void ColumnStream::refill() {
         counter >>= 8;
     }
     crypto_stream_chacha20(block_.data(), block_.size(), nonce, key_.data());
+    const unsigned char* stream = block_.data();
+    unsigned char* columns = columns_.data();
+    std::size_t count = 0;
+    for (std::size_t i = 0; i < kWordsPerBlock; ++i) {
+        std::uint32_t word;
+        std::memcpy(&word, stream + i * sizeof word, sizeof word);
+        if (static_cast<std::uint32_t>(std::uint64_t{word} * kRange) < kRejectedBelow) continue;
+        std::uint32_t fraction = word;
+        for (std::uint32_t digit = 0; digit < kColumnsPerWord; ++digit) {
+            const std::uint64_t scaled = std::uint64_t{fraction} * kColumnCount;
+            columns[count + digit] = static_cast<unsigned char>(scaled >> 32);
+            fraction = static_cast<std::uint32_t>(scaled);
+        }
+        count += kColumnsPerWord;
+    }
+    count_ = count;
     position_ = 0;
 }
 

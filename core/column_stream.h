@@ -3,6 +3,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "symbols.h"
@@ -10,8 +11,9 @@
 namespace veskarin {
 
 // The random homophone columns of an encoding: a ChaCha20 key stream keyed once from the system's
-// secure source, taken a byte at a time. Bytes from 245 up are passed over, so each column from 0
-// to 34 (column 1 to 35) comes equally often.
+// secure source, turned into columns without bias, so each column from 0 to 34 (column 1 to 35)
+// comes equally often. A whole block of the stream is turned into columns at once, so that taking
+// one costs the encoder no more than reading a byte.
 class ColumnStream {
 public:
     using Seed = std::array<unsigned char, 32>;
@@ -19,22 +21,22 @@ public:
     ColumnStream();                      // keyed from the secure source
     explicit ColumnStream(const Seed&);  // a fixed key, for reproducible tests and benchmarks
 
-    // The next column, counted from 0.
-    int next() {
-        for (;;) {
-            if (position_ == block_.size()) refill();
-            const unsigned char b = block_[position_++];
-            if (b < kAcceptedBelow) return b % kColumnCount;
-        }
+    // Columns drawn and not yet taken, each counted from 0; never empty. The caller takes them in
+    // order and says how many it took, so that a hot loop keeps its place in a register.
+    std::span<const unsigned char> pending() {
+        while (position_ == count_) refill();
+        return {columns_.data() + position_, count_ - position_};
     }
+    void take(std::size_t count) { position_ += count; }
 
 private:
-    static constexpr unsigned kAcceptedBelow = 245;  // 7 × 35
     void refill();
 
     Seed key_{};
     std::uint64_t nonce_ = 0;
-    std::vector<unsigned char> block_;
+    std::vector<unsigned char> block_;    // key stream
+    std::vector<unsigned char> columns_;  // the columns drawn from it, `count_` of them
+    std::size_t count_ = 0;
     std::size_t position_ = 0;
 };
 

@@ -1,6 +1,7 @@
 #include "decoding.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 #include "messages.h"
@@ -23,6 +24,21 @@ std::uint32_t GlyphOfRow(int row, LineBreak lineBreak) {
     return pack(static_cast<unsigned char>(row + kFirstPrintableByte - 1), 0, 1);
 }
 
+// The value of four decimal digits, all four converted at once within one 32-bit word.
+std::uint32_t FourDigitValue(const char* digits) {
+    if constexpr (std::endian::native != std::endian::little) {
+        std::uint32_t value = 0;
+        for (int i = 0; i < 4; ++i) value = value * 10 + static_cast<unsigned char>(digits[i] - '0');
+        return value;
+    } else {
+        std::uint32_t word;
+        std::memcpy(&word, digits, sizeof word);       // first digit in the lowest byte
+        word -= 0x30303030u;                           // four digit values
+        word = (word * 10 + (word >> 8)) & 0x00FF00FFu;  // two two-digit values
+        return ((word * (1 + (100u << 16))) >> 16) & 0xFFFFu;
+    }
+}
+
 }  // namespace
 
 Decoder::Decoder(const Key& key, LineBreak lineBreak) : width_(key.codeWidth), glyphs_(kCodeValues, 0) {
@@ -41,10 +57,14 @@ Decoder::Outcome Decoder::decodeWithWidth(const char* digits, std::size_t groups
     char* cursor = out;
     for (std::size_t g = 0; g < groups; ++g, digits += width) {
         std::uint64_t value = 0;
-        for (std::size_t i = 0; i < width; ++i) {
-            value = value * 10 + static_cast<unsigned char>(digits[i] - '0');
+        if constexpr (Width == 4) {
+            value = FourDigitValue(digits);
+        } else {
+            for (std::size_t i = 0; i < width; ++i) {
+                value = value * 10 + static_cast<unsigned char>(digits[i] - '0');
+            }
+            if (value >= kCodeValues) continue;  // wider than any key code: stands in no cell
         }
-        if (value >= kCodeValues) continue;  // wider than any key code: stands in no cell
         const std::uint32_t glyph = glyphs[value];
         if (glyph & kRepeated) return {static_cast<std::size_t>(cursor - out), true};
         cursor[0] = static_cast<char>(glyph & 0xFF);

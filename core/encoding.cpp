@@ -9,12 +9,17 @@
 namespace veskarin {
 namespace {
 
-constexpr std::array<unsigned char, 256> MakeRowTable() {
-    std::array<unsigned char, 256> rows{};
-    for (int b = 0; b < 256; ++b) rows[static_cast<std::size_t>(b)] = static_cast<unsigned char>(RowOfByte(static_cast<unsigned char>(b)));
-    return rows;
+// Per byte, the index of the first cell of its row, or kNoRow.
+constexpr std::uint16_t kNoRow = 0xFFFF;
+constexpr std::array<std::uint16_t, 256> MakeRowStartTable() {
+    std::array<std::uint16_t, 256> starts{};
+    for (int b = 0; b < 256; ++b) {
+        const int row = RowOfByte(static_cast<unsigned char>(b));
+        starts[static_cast<std::size_t>(b)] = row == 0 ? kNoRow : static_cast<std::uint16_t>(CellIndex(row, 1));
+    }
+    return starts;
 }
-constexpr auto kRowOfByte = MakeRowTable();
+constexpr auto kRowStartOfByte = MakeRowStartTable();
 
 constexpr std::size_t kNarrowStride = 4;  // codes of up to four digits
 constexpr std::size_t kWideStride = 16;   // up to nine digits
@@ -37,29 +42,38 @@ std::string Encoder::header() const {
     return std::string(kCodeHeaderStart) + static_cast<char>('0' + width_);
 }
 
-template <std::size_t Stride>
-std::size_t Encoder::encodeWithStride(std::string_view piece, char* out) {
+template <std::size_t Stride, std::size_t Width>
+std::size_t Encoder::encodeWith(std::string_view piece, char* out) {
     char* cursor = out;
     const char* cells = cells_.data();
-    const std::size_t width = width_;
+    const std::size_t width = Width == 0 ? width_ : Width;
     bool afterCarriageReturn = afterCarriageReturn_;
+    std::span<const unsigned char> columns = columns_.pending();
+    std::size_t taken = 0;
     for (const char c : piece) {
         const auto b = static_cast<unsigned char>(c);
-        const unsigned row = kRowOfByte[b];
+        const unsigned rowStart = kRowStartOfByte[b];
         const bool secondHalfOfCrLf = b == kLineFeed && afterCarriageReturn;
         afterCarriageReturn = b == kCarriageReturn;
-        if (row == 0 || secondHalfOfCrLf) continue;
-        const auto cell = (row - 1) * kColumnCount + static_cast<unsigned>(columns_.next());
+        if (rowStart == kNoRow || secondHalfOfCrLf) continue;
+        if (taken == columns.size()) {
+            columns_.take(taken);
+            columns = columns_.pending();
+            taken = 0;
+        }
+        const unsigned cell = rowStart + columns[taken++];
         std::memcpy(cursor, cells + cell * Stride, Stride);
         cursor += width;
     }
+    columns_.take(taken);
     afterCarriageReturn_ = afterCarriageReturn;
     return static_cast<std::size_t>(cursor - out);
 }
 
 std::size_t Encoder::encode(std::string_view piece, char* out) {
-    return stride_ == kNarrowStride ? encodeWithStride<kNarrowStride>(piece, out)
-                                    : encodeWithStride<kWideStride>(piece, out);
+    if (width_ == kNarrowStride) return encodeWith<kNarrowStride, kNarrowStride>(piece, out);
+    return stride_ == kNarrowStride ? encodeWith<kNarrowStride, 0>(piece, out)
+                                    : encodeWith<kWideStride, 0>(piece, out);
 }
 
 bool EncodeText(const Key& key, ColumnStream& columns, std::string_view text, std::string& code,

@@ -33,8 +33,9 @@ public:
     std::size_t encode(std::string_view piece, char* out);
 
 private:
-    template <std::size_t Stride>
-    std::size_t encodeWithStride(std::string_view piece, char* out);
+    // Width 0: the key's code width, read at run time.
+    template <std::size_t Stride, std::size_t Width>
+    std::size_t encodeWith(std::string_view piece, char* out);
 
     std::size_t width_;
     std::size_t stride_;      // bytes per rendered cell
