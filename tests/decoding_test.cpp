@@ -46,6 +46,19 @@ TEST_F(DecodingTest, GivesEachGroupTheSymbolOfItsCell) {
     EXPECT_EQ(text, "A\nB\t \xff");
 }
 
+TEST_F(DecodingTest, ReadsEveryFourDigitGroup) {
+    std::string code = "0114", expected;
+    for (int value = 0; value <= 9999; ++value) {
+        const std::string digits = std::to_string(value);
+        code += std::string(4 - digits.size(), '0') + digits;
+        if (value < 1000 || value > 8909) continue;
+        const int row = testing::RowOfSequentialCode(static_cast<std::uint16_t>(value));
+        expected += row == kLineBreakRow ? "\r\n" : row == kTabRow ? "\t" : std::string(1, static_cast<char>(row + 31));
+    }
+    EXPECT_EQ(DecodeCode(key, code, LineBreak::CrLf, text), DecodeEnd::Finished);
+    EXPECT_EQ(text, expected);
+}
+
 TEST_F(DecodingTest, HeaderAloneGivesAnEmptyText) {
     EXPECT_EQ(DecodeCode(key, "0114", LineBreak::CrLf, text), DecodeEnd::Finished);
     EXPECT_EQ(text, "");

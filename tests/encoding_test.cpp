@@ -103,6 +103,27 @@ TEST_F(EncodingTest, ColumnsComeEquallyOften) {
     EXPECT_GT(*std::min_element(counts.begin(), counts.end()), 0);
 }
 
+TEST(ColumnStream, SuccessiveColumnsAreIndependent) {
+    // Several columns come from each draw of the key stream; a pair of neighbours must still take
+    // each of its 35 × 35 values equally often.
+    constexpr int kPerPair = 40;
+    constexpr int kPairs = kColumnCount * kColumnCount;
+    ColumnStream columns{testing::FixedSeed(3)};
+    std::vector<int> counts(kPairs);
+    int previous = -1;
+    for (int drawn = 0; drawn < 2 * kPairs * kPerPair; ++drawn) {
+        const int column = columns.pending()[0];
+        columns.take(1);
+        ASSERT_LT(column, kColumnCount);
+        if (drawn % 2 == 1) ++counts[static_cast<std::size_t>(previous * kColumnCount + column)];
+        previous = column;
+    }
+    double chiSquare = 0;
+    for (const int count : counts) chiSquare += std::pow(count - kPerPair, 2) / kPerPair;
+    // 1224 degrees of freedom: a fair stream exceeds 1377 once in a thousand seeds.
+    EXPECT_LT(chiSquare, 1377);
+}
+
 TEST_F(EncodingTest, AFixedSeedRepeatsTheColumnsAndASecureOneDoesNot) {
     const std::string text(200, 'x');
     ColumnStream again{testing::FixedSeed()};
