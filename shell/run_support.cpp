@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QFile>
 
+#include <algorithm>
 #include <climits>
 
 #include "core/messages.h"
@@ -31,7 +32,15 @@ RunProgress::RunProgress(QProgressBar& bar, std::uint64_t steps) : bar_(bar) {
     bar_.setMaximum(static_cast<int>(steps >> shift_));
 }
 
-void RunProgress::show(std::uint64_t stepsDone) { bar_.setValue(static_cast<int>(stepsDone >> shift_)); }
+void RunProgress::show(std::uint64_t stepsDone) {
+    // Setting the bar costs more than the 50 bytes between two calls; set it only when the change
+    // shows, that is when the filled part grows by a pixel.
+    const int value = static_cast<int>(stepsDone >> shift_);
+    const qint64 width = bar_.width();
+    const qint64 maximum = std::max(bar_.maximum(), 1);
+    if (value * width / maximum == bar_.value() * width / maximum && value != bar_.maximum()) return;
+    bar_.setValue(value);
+}
 
 KeepGoing KeepResponsive(RunProgress& progress, const bool& running) {
     return [&progress, &running](std::uint64_t stepsDone) {
