@@ -2,8 +2,9 @@
 
 #include <sodium.h>
 
-#include <cstdlib>
 #include <cstring>
+
+#include "randomness.h"
 
 namespace veskarin {
 namespace {
@@ -22,13 +23,13 @@ constexpr std::size_t kWordsPerBlock = kBlockBytes / sizeof(std::uint32_t);
 }  // namespace
 
 ColumnStream::ColumnStream() : block_(kBlockBytes), columns_(kWordsPerBlock * kColumnsPerWord) {
-    if (sodium_init() < 0) std::abort();  // never encode with predictable columns
+    EnsureRandomness();
     randombytes_buf(key_.data(), key_.size());
 }
 
 ColumnStream::ColumnStream(const Seed& seed)
     : key_(seed), block_(kBlockBytes), columns_(kWordsPerBlock * kColumnsPerWord) {
-    if (sodium_init() < 0) std::abort();
+    EnsureRandomness();
 }
 
 void ColumnStream::refill() {

@@ -3,10 +3,10 @@
 #include <sodium.h>
 
 #include <cerrno>
-#include <cstdlib>
 
 #include "atomic_file.h"
 #include "messages.h"
+#include "randomness.h"
 
 namespace veskarin {
 namespace {
@@ -28,7 +28,7 @@ std::uint16_t DrawUniqueCode(UsedCodes& used) {
 }
 
 KeyCodes GenerateKey(const std::function<void(int row)>& rowDone) {
-    if (sodium_init() < 0) std::abort();  // no secure source: never make a weak key
+    EnsureRandomness();
     KeyCodes codes{};
     UsedCodes used;
     for (int row = 1; row <= kRowCount; ++row) {
@@ -52,7 +52,8 @@ Failure WriteKeyFile(const std::string& fileName, const KeyCodes& codes, AtomicF
     if (!file.open()) return messages::kCannotCreateKeyFile;
     if (!file.write(RenderKeyFile(codes))) return messages::kCannotWriteKeyFile;
     if (!file.commit(replace)) {
-        return errno == EEXIST ? messages::kCannotCreateKeyFile : messages::kCannotWriteKeyFile;
+        // No file can be made where a folder, or (without replacing) another file, stands.
+        return errno == EEXIST || errno == EISDIR ? messages::kCannotCreateKeyFile : messages::kCannotWriteKeyFile;
     }
     return std::nullopt;
 }

@@ -34,7 +34,7 @@ private:
 };
 
 // Reads a whole file up to its first byte 26; fails with "Unable to open the file." when it cannot
-// be opened or read, or is no ordinary file.
+// be opened or read, or names a folder.
 Result<std::string> ReadUpToEndMark(const std::string& fileName);
 
 }  // namespace veskarin
