@@ -1,22 +1,14 @@
 #include "coder.h"
 
-#include <QCloseEvent>
-#include <QCoreApplication>
-#include <QDir>
-#include <QFileInfo>
-
-#include "core/encoding.h"
 #include "core/atomic_file.h"
+#include "core/encoding.h"
 #include "core/messages.h"
 #include "core/text_file.h"
 #include "newkey.h"
 #include "shell/command_line.h"
 #include "shell/controls.h"
-#include "shell/copyright.h"
 #include "shell/desktop.h"
-#include "shell/error.h"
 #include "shell/launcher.h"
-#include "shell/logo.h"
 #include "shell/run_support.h"
 #include "shell/stored_texts.h"
 #include "shell/unscramble.h"
@@ -30,50 +22,25 @@ constexpr std::string_view kInitialTextTooLong =
 constexpr std::string_view kFinalCodeTooLong =
     "The final code is too long for displaying\r\n(You still can copy or save the code)";
 constexpr std::size_t kFinalCodeMemoLimit = kLongestShownText + 1;
-constexpr int kCompactClientHeight = 97;  // the compact window is 123 pixels high with its frame
 
 }  // namespace
 
 TfrmCoder::TfrmCoder(const QStringList& arguments)
-    : placement_([this](std::string_view sentence) { ShowError(sentence); }, CloseOnMessageClose),
+    : MainWindow({"frmCoder", 465, 419, 4, "ENCODE"}),
       dlgLoadInitial("dlgLoadInitial", "Load initial text", "Text files (*.txt)|*.txt|All files (*.*)|*.*",
                      "txt", false),
       dlgOpenKey("dlgOpenKey", "Choose key file", "Key files (*.key)|*.key|All files (*.*)|*.*", "key", false),
       dlgSaveCode("dlgSaveCode", "Save code", "Encoded text files (*.etx)|*.etx|All files (*.*)|*.*", "etx",
                   true) {
     createControls();
-
-    // The creation handler, in its designed order.
-    Cancelled = false;
-    FormsCreated = 0;
     TooLongShown = false;
-    CloseOnMessageClose = false;
-    OpenFileMode = false;
-    QuickMode = false;
-    Running = false;
-    lblHyperLink->setCursor(Qt::PointingHandCursor);
-    const StartMode mode = ExamineCommandLine(arguments, QStringLiteral("ENCODE"));
-    CommandFile = mode.commandFile;
-    if (mode.kind == StartMode::Kind::Quick) {
-        QuickMode = true;
-        ApplyCompactLayout();
-    }
-    OpenFileMode = mode.kind == StartMode::Kind::OpenFile;
-    StartDir = QDir::currentPath();
-    for (FileDialog* dialog : {&dlgLoadInitial, &dlgOpenKey, &dlgSaveCode}) dialog->setInitialDir(StartDir);
-    countTowardStartup();
-    setWindowTitle(QString::fromStdString(Unscramble(kStoredEncoderCaption)));
+    FormCreate(arguments, {&dlgLoadInitial, &dlgOpenKey, &dlgSaveCode},
+               QString::fromStdString(Unscramble(kStoredEncoderCaption)));
 }
 
 TfrmCoder::~TfrmCoder() = default;
 
 void TfrmCoder::createControls() {
-    setObjectName(QStringLiteral("frmCoder"));
-    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                   Qt::WindowCloseButtonHint);
-    setWindowIcon(VeskarinIcon());
-    FixClientSize(*this, 465, 419);
-
     Label2 = PlaceLabel(this, "Label2", 8, 8, QStringLiteral("Initial text:"));
     mmoInitial = Place<ByteMemo>(this, "mmoInitial", QRect(8, 24, 385, 153));
     mmoInitial->setMaxLength(kLongestShownText);
@@ -91,9 +58,7 @@ void TfrmCoder::createControls() {
     edtKeyFile = Place<QLineEdit>(this, "edtKeyFile", QRect(8, 208, 257, 21));
     bbnBrowseKeyFile = PlaceButton(this, "bbnBrowseKeyFile", QStringLiteral("Browse..."), QRect(272, 208, 65, 21));
     bbnNewKey = PlaceButton(this, "bbnNewKey", QStringLiteral("Create new key..."), QRect(344, 208, 113, 21));
-    imgLogo = Place<QLabel>(this, "imgLogo", QRect(128, 216, 41, 41));
-    imgLogo->setPixmap(VeskarinLogo(41));
-    imgLogo->hide();
+    imgLogo = createLogo(QRect(128, 216, 41, 41));
     prbCoding = PlaceProgressBar(this, "prbCoding", QRect(8, 240, 449, 9));
     bbnCancelQuickEncoding =
         PlaceButton(this, "bbnCancelQuickEncoding", QStringLiteral("Cancel"), QRect(184, 240, 75, 25));
@@ -107,11 +72,7 @@ void TfrmCoder::createControls() {
     bbnSaveCode = PlaceButton(this, "bbnSaveCode", QStringLiteral("Save..."), QRect(400, 304, 57, 33));
     bbnSaveCode->setEnabled(false);
     Bevel1 = PlaceBevel(this, "Bevel1", QRect(8, 336, 449, 9), BevelEdge::Bottom);
-    lblHyperLink = PlaceLabel(this, "lblHyperLink", 8, 352, QString());
-    hyperLink_ = std::make_unique<HyperLink>(lblHyperLink, this);
-    spbDecoder = PlaceSpeedButton(this, "spbDecoder", QStringLiteral("Switch to decoder"), QRect(352, 352, 105, 17));
-    spbC = PlaceSpeedButton(this, "spbC", QStringLiteral("Copyrights"), QRect(352, 376, 105, 17));
-    spbExit = PlaceSpeedButton(this, "spbExit", QStringLiteral("Exit"), QRect(352, 400, 105, 17));
+    createLinkRow(352, "spbDecoder", QStringLiteral("Switch to decoder"), kDecoderProgramName);
 
     connect(mmoInitial, &ByteMemo::changed, this, &TfrmCoder::mmoInitialChange);
     connect(edtKeyFile, &QLineEdit::textChanged, this, &TfrmCoder::edtKeyFileChange);
@@ -123,78 +84,24 @@ void TfrmCoder::createControls() {
     connect(bbnCopy, &QPushButton::clicked, this, &TfrmCoder::bbnCopyClick);
     connect(bbnSaveCode, &QPushButton::clicked, this, &TfrmCoder::bbnSaveCodeClick);
     connect(bbnEncode, &QPushButton::clicked, this, &TfrmCoder::bbnEncodeClick);
-    connect(spbC, &QToolButton::clicked, this, &TfrmCoder::spbCClick);
-    connect(spbExit, &QToolButton::clicked, this, &TfrmCoder::spbExitClick);
-    connect(spbDecoder, &QToolButton::clicked, this, &TfrmCoder::spbDecoderClick);
     connect(bbnCancelQuickEncoding, &QPushButton::clicked, this, &TfrmCoder::bbnCancelQuickEncodingClick);
-}
-
-void TfrmCoder::setErrorWindow(TfrmError* window) {
-    frmError = window;
-    connect(frmError, &TfrmError::closed, this, [this] {
-        if (CloseOnMessageClose) CloseMainWindow();
-    });
-}
-
-void TfrmCoder::countTowardStartup() {
-    ++FormsCreated;
-    if (FormsCreated == kWindowCount) FinishStartup();
-}
-
-void TfrmCoder::ShowError(std::string_view sentence) {
-    frmError->showSentence(QString::fromUtf8(sentence.data(), static_cast<qsizetype>(sentence.size())));
-}
-
-void TfrmCoder::CloseMainWindow() {
-    closingByProgram_ = true;
-    close();
-}
-
-void TfrmCoder::closeEvent(QCloseEvent* event) {
-    // A window disabled for want of settings takes no input, its close box included.
-    if (!isEnabled() && !closingByProgram_) {
-        event->ignore();
-        return;
-    }
-    if (!ended_) FormClose();
-    ended_ = true;
-    // Leaving the program stops a run in the window; a quick run goes on to its end.
-    if (!QuickMode) Running = false;
-    event->accept();
-    QCoreApplication::quit();
-}
-
-void TfrmCoder::FormClose() {
-    if (!QuickMode) placement_.SavePosition(*this);
 }
 
 // --- Command line and quick encoding ---
 
 void TfrmCoder::ApplyCompactLayout() {
-    for (QWidget* control : std::initializer_list<QWidget*>{
-             mmoInitial, mmoCode, Label3, bbnLoad, bbnPaste, bbnClear, bbnEncode, bbnBrowseKeyFile, bbnNewKey,
-             bbnCopy, bbnSaveCode, prbInitialCapacity, spbExit, spbC, spbDecoder, Bevel1, edtKeyFile,
-             lblHyperLink}) {
-        control->hide();
-    }
-    Label1->move(8, 8);
-    Label1->setText(QStringLiteral("Source file: ") + NameWithoutFolder(CommandFile));
-    Label1->adjustSize();
-    Label2->move(8, 24);
-    Label2->setText(QStringLiteral("Key file: "));
-    Label2->adjustSize();
-    prbCoding->move(8, 50);
-    imgLogo->show();
-    imgLogo->move(419, 6);
-    setFixedSize(width(), kCompactClientHeight);
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-    bbnCancelQuickEncoding->show();
-    bbnCancelQuickEncoding->move(381, 65);
+    applyCompactLayout({{mmoInitial, mmoCode, Label3, bbnLoad, bbnPaste, bbnClear, bbnEncode, bbnBrowseKeyFile,
+                         bbnNewKey, bbnCopy, bbnSaveCode, prbInitialCapacity, spbExit, spbC, switchButton, Bevel1,
+                         edtKeyFile, lblHyperLink},
+                        Label1,
+                        Label2,
+                        prbCoding,
+                        imgLogo,
+                        bbnCancelQuickEncoding});
 }
 
 void TfrmCoder::FinishStartup() {
-    placement_.RestorePosition(*this);
-    const bool settingsRead = isEnabled();
+    const bool settingsRead = restorePosition();
     if (QuickMode) {
         // Without settings the message stays up and closing it ends the program; nothing is encoded.
         if (settingsRead) {
@@ -211,18 +118,10 @@ void TfrmCoder::FinishStartup() {
 
 void TfrmCoder::QuickEncode(const QString& file) {
     show();
-    const QString keyFileName = ChooseKeyFile(QString());
-    const auto endWithMessageOrClose = [this] {
-        if (frmError->isVisible()) {
-            CloseOnMessageClose = true;
-        } else {
-            CloseMainWindow();
-        }
-    };
+    const QString keyFileName = ChooseKeyFile(dlgOpenKey, QString());
     // A text that cannot be read is not encoded as an empty one: the message stays on screen.
     if (!LoadTextFile(file)) return endWithMessageOrClose();
-    auto key = LoadKeyForRun(keyFileName, QuickMode, KeyUse::Encoding,
-                             [this](std::string_view sentence) { ShowError(sentence); });
+    auto key = loadKeyForRun(keyFileName, KeyUse::Encoding);
     if (!key) return endWithMessageOrClose();
     key_ = std::move(*key);
     activateWindow();
@@ -231,16 +130,8 @@ void TfrmCoder::QuickEncode(const QString& file) {
     Label2->adjustSize();
     EncodeInitialText();
     if (Cancelled) return CloseMainWindow();
-
-    const QString target = WithExtension(file, QStringLiteral(".etx"));
-    bool saved = false;
-    if (!QFileInfo::exists(target)) {
-        saved = SaveFinalCode(target);
-    } else if (const auto chosen = dlgSaveCode.execute(this)) {
-        saved = SaveFinalCode(*chosen);
-    }
-    if (saved) return CloseMainWindow();
-    endWithMessageOrClose();
+    saveQuickResult(WithExtension(file, QStringLiteral(".etx")), dlgSaveCode,
+                    [this](const QString& target) { return SaveFinalCode(target); });
 }
 
 void TfrmCoder::bbnCancelQuickEncodingClick() {
@@ -285,14 +176,7 @@ bool TfrmCoder::LoadTextFile(const QString& fileName) {
 
 void TfrmCoder::edtKeyFileChange() { bbnEncode->setEnabled(true); }
 
-QString TfrmCoder::ChooseKeyFile(const QString& previous) {
-    const auto chosen = dlgOpenKey.execute(this);
-    const QString result = chosen && !chosen->isEmpty() ? *chosen : previous;
-    dlgOpenKey.reset();
-    return result;
-}
-
-void TfrmCoder::bbnBrowseKeyFileClick() { edtKeyFile->setText(ChooseKeyFile(edtKeyFile->text())); }
+void TfrmCoder::bbnBrowseKeyFileClick() { edtKeyFile->setText(ChooseKeyFile(dlgOpenKey, edtKeyFile->text())); }
 
 void TfrmCoder::bbnNewKeyClick() {
     frmNewKey->show();
@@ -351,18 +235,6 @@ bool TfrmCoder::SaveFinalCode(const QString& fileName) {
     return false;
 }
 
-void TfrmCoder::spbCClick() {
-    frmC->show();
-    frmC->raise();
-}
-
-void TfrmCoder::spbExitClick() { close(); }
-
-void TfrmCoder::spbDecoderClick() {
-    SwitchToProgram(QString::fromStdString(placement_.InstallDir()), QString::fromLatin1(kDecoderProgramName));
-    CloseMainWindow();
-}
-
 // --- The encoding run ---
 
 void TfrmCoder::bbnEncodeClick() {
@@ -371,8 +243,7 @@ void TfrmCoder::bbnEncodeClick() {
         Running = false;
         return;
     }
-    auto key = LoadKeyForRun(edtKeyFile->text(), QuickMode, KeyUse::Encoding,
-                             [this](std::string_view sentence) { ShowError(sentence); });
+    auto key = loadKeyForRun(edtKeyFile->text(), KeyUse::Encoding);
     if (!key) return;
     key_ = std::move(*key);
     bbnEncode->setText(QStringLiteral("STOP"));
@@ -417,7 +288,7 @@ void TfrmCoder::DisableForRun() {
     if (bbnCopy->isEnabled()) CopyWasEnabled = true;
     if (bbnSaveCode->isEnabled()) SaveWasEnabled = true;
     for (QWidget* control : std::initializer_list<QWidget*>{bbnBrowseKeyFile, bbnClear, bbnCopy, bbnLoad, bbnNewKey,
-                                                            bbnPaste, bbnSaveCode, spbC, spbDecoder, spbExit,
+                                                            bbnPaste, bbnSaveCode, spbC, switchButton, spbExit,
                                                             lblHyperLink}) {
         control->setEnabled(false);
     }
@@ -432,7 +303,7 @@ void TfrmCoder::RestoreAfterRun() {
     bbnPaste->setEnabled(true);
     if (SaveWasEnabled) bbnSaveCode->setEnabled(true);
     spbC->setEnabled(true);
-    spbDecoder->setEnabled(true);
+    switchButton->setEnabled(true);
     spbExit->setEnabled(true);
     lblHyperLink->setEnabled(true);
 }

@@ -14,7 +14,7 @@ using MainWindow = EncoderTest;
 TEST_F(MainWindow, StartsWithItsDesignedControlsAndStates) {
     start();
     EXPECT_EQ(coder().windowTitle(), "Veskarin  |  Encoder");
-    EXPECT_EQ(coder().FormsCreated, TfrmCoder::kWindowCount);
+    EXPECT_EQ(coder().FormsCreated, 4);
     EXPECT_FALSE(coder().isVisible());
     EXPECT_FALSE(messageWindow().isVisible());
     EXPECT_EQ(coder().size(), QSize(465, 419));
