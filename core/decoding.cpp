@@ -112,6 +112,16 @@ DecodeEnd DecodeCode(const Key& key, std::string_view code, LineBreak lineBreak,
     return DecodeEnd::Finished;
 }
 
+std::string WithLineFeeds(std::string_view crLfText) {
+    std::string text;
+    text.reserve(crLfText.size());
+    for (std::size_t i = 0; i < crLfText.size(); ++i) {
+        if (crLfText[i] == '\r' && i + 1 < crLfText.size() && crLfText[i + 1] == '\n') continue;
+        text += crLfText[i];
+    }
+    return text;
+}
+
 Failure DecodeFailure(DecodeEnd end) {
     switch (end) {
         case DecodeEnd::VersionMismatch: return messages::kKeyVersionMismatch;

@@ -55,6 +55,9 @@ enum class DecodeEnd { Finished, Stopped, VersionMismatch, KeyWrong };
 DecodeEnd DecodeCode(const Key& key, std::string_view code, LineBreak lineBreak, std::string& text,
                      const KeepGoing& keepGoing = {});
 
+// The decoded text as it leaves the program for a file, the clipboard or a pipe: each CR LF as LF.
+std::string WithLineFeeds(std::string_view crLfText);
+
 // The failure sentence of a run that did not finish, if any.
 Failure DecodeFailure(DecodeEnd end);
 

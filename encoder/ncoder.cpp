@@ -6,9 +6,8 @@
 #include "newkey.h"
 #include "shell/copyright.h"
 #include "shell/error.h"
-#include "shell/logo.h"
-#include "shell/stored_texts.h"
-#include "shell/unscramble.h"
+#include "shell/launcher.h"
+#include "shell/program.h"
 
 namespace veskarin {
 
@@ -33,17 +32,9 @@ EncoderWindows CreateEncoderWindows(const QStringList& arguments) {
 
 int RunEncoder(int argc, char** argv) {
     QApplication application(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("glyphseal"));
-    QGuiApplication::setDesktopFileName(QStringLiteral("glyphseal"));
-    QApplication::setWindowIcon(VeskarinIcon());
-    // The program ends when its main window closes, not when its last window does.
-    QApplication::setQuitOnLastWindowClosed(false);
-
+    SetUpApplication(kEncoderProgramName);
     const EncoderWindows windows = CreateEncoderWindows(QApplication::arguments().mid(1));
-    TfrmCoder& coder = *windows.frmCoder;
-    if (coder.ended()) return 0;  // a quick encoding has run its course during start-up
-    if (!coder.isVisible()) coder.show();
-    return QApplication::exec();
+    return RunMessageLoop(*windows.frmCoder);
 }
 
 }  // namespace veskarin

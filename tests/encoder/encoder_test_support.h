@@ -1,10 +1,5 @@
 #pragma once
 
-#include <QAbstractButton>
-#include <QTest>
-
-#include <gtest/gtest.h>
-
 #include "core/decoding.h"
 #include "core/key_table.h"
 #include "encoder/coder.h"
@@ -12,16 +7,13 @@
 #include "encoder/newkey.h"
 #include "shell/copyright.h"
 #include "shell/error.h"
-#include "support/fake_desktop.h"
-#include "support/sandbox.h"
+#include "support/window_test.h"
 
 namespace veskarin::testing {
 
 // The encoder's real windows in a sandbox, with the desktop answered by the test.
-class EncoderTest : public ::testing::Test {
+class EncoderTest : public WindowTest {
 protected:
-    Sandbox sandbox;
-    FakeDesktop desktop;
     EncoderWindows windows;
 
     void start(const QStringList& arguments = {}) {
@@ -29,20 +21,8 @@ protected:
         windows = CreateEncoderWindows(arguments);
     }
     TfrmCoder& coder() { return *windows.frmCoder; }
-    TfrmError& messageWindow() { return *windows.frmError; }
-
-    template <typename Control>
-    Control* control(const char* name, QWidget* window = nullptr) {
-        QWidget* owner = window ? window : windows.frmCoder.get();
-        auto* found = owner->findChild<Control*>(QString::fromLatin1(name));
-        if (!found) ADD_FAILURE() << "no control " << name;
-        return found;
-    }
-    void click(const char* name, QWidget* window = nullptr) {
-        QTest::mouseClick(control<QAbstractButton>(name, window), Qt::LeftButton);
-    }
-    bool enabled(const char* name) { return control<QWidget>(name)->isEnabled(); }
-    QString sentenceShown() { return messageWindow().isVisible() ? messageWindow().sentence() : QString(); }
+    QWidget& mainWindow() override { return *windows.frmCoder; }
+    TfrmError& messageWindow() override { return *windows.frmError; }
 
     // Chooses a fresh key through the Browse dialog.
     QString chooseNewKey() {

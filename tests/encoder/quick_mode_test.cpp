@@ -19,13 +19,6 @@ protected:
         desktop.answer("dlgOpenKey", key);
         start({verb, name});
     }
-    // The main window while start-up still runs, before the windows are handed back.
-    static QWidget* liveWindow(const char* name) {
-        for (QWidget* window : QApplication::topLevelWidgets()) {
-            if (window->objectName() == QLatin1String(name)) return window;
-        }
-        return nullptr;
-    }
     void expectNothingWrittenAndEnded(const QString& target) {
         EXPECT_TRUE(coder().ended());
         EXPECT_FALSE(sandbox.exists(target));
@@ -138,9 +131,7 @@ TEST_F(QuickEncoding, CancellingEndsWithoutWriting) {
 
 TEST_F(QuickEncoding, CancelDuringTheRunEndsWithoutWriting) {
     sandbox.writeFile("long.txt", std::string(500, 'z'));
-    QTimer::singleShot(0, [] {
-        QTest::mouseClick(liveWindow("frmCoder")->findChild<QAbstractButton*>("bbnCancelQuickEncoding"), Qt::LeftButton);
-    });
+    QTimer::singleShot(0, [] { clickInLiveWindow("frmCoder", "bbnCancelQuickEncoding"); });
     quickEncode("long.txt");
     EXPECT_TRUE(coder().Cancelled);
     expectNothingWrittenAndEnded("long.etx");

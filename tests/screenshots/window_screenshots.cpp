@@ -1,4 +1,4 @@
-// Shows each window of the programs as a user meets it and writes a PNG of each into a folder,
+// Shows each window of both programs as a user meets it and writes a PNG of each into a folder,
 // so anyone can look at them: run it under Xvfb (scripts/screenshots.sh).
 #include <QAbstractButton>
 #include <QApplication>
@@ -8,6 +8,8 @@
 
 #include <cstdio>
 
+#include "decoder/decoder.h"
+#include "decoder/ndecoder.h"
 #include "encoder/coder.h"
 #include "encoder/ncoder.h"
 #include "encoder/newkey.h"
@@ -67,6 +69,40 @@ void ShootEncoder(testing::Sandbox& sandbox, testing::FakeDesktop& desktop) {
     EncoderWindows quick = CreateEncoderWindows({QStringLiteral("ENCODE"), QStringLiteral("letter.txt")});
 }
 
+void ShootDecoder(testing::Sandbox& sandbox, testing::FakeDesktop& desktop) {
+    const QString key = sandbox.path(QStringLiteral("letter.key"));
+    {
+        // A code made by the encoder's window of the same text, loaded, decoded.
+        EncoderWindows encoder = CreateEncoderWindows({});
+        encoder.frmCoder->findChild<ByteMemo*>("mmoInitial")->setBytes("Dear Ann,\r\nthe meeting moves to Thursday.\r\nBob");
+        desktop.answer("dlgOpenKey", key);
+        encoder.frmCoder->findChild<QAbstractButton*>("bbnBrowseKeyFile")->click();
+        encoder.frmCoder->findChild<QAbstractButton*>("bbnEncode")->click();
+        desktop.answer("dlgSaveCode", sandbox.path(QStringLiteral("letter.etx")));
+        encoder.frmCoder->findChild<QAbstractButton*>("bbnSaveCode")->click();
+    }
+    {
+        DecoderWindows windows = CreateDecoderWindows({});
+        TfrmDecoder& decoder = *windows.frmDecoder;
+        desktop.answer("dlgLoadCode", sandbox.path(QStringLiteral("letter.etx")));
+        decoder.findChild<QAbstractButton*>("bbnLoadCode")->click();
+        desktop.answer("dlgLoadKey", key);
+        decoder.findChild<QAbstractButton*>("bbnBrowseKey")->click();
+        decoder.findChild<QAbstractButton*>("bbnDecode")->click();
+        Shoot(decoder, "decoder-main");
+    }
+    sandbox.writeFile(QStringLiteral("long.etx"), "0114" + std::string(4000, '1'));
+    desktop.answer("dlgLoadKey", key);
+    QTimer::singleShot(0, [] {
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (window->objectName() != QLatin1String("frmDecoder")) continue;
+            Shoot(*window, "decoder-compact");
+            QTest::mouseClick(window->findChild<QAbstractButton*>("bbnCancelQuickDecoding"), Qt::LeftButton);
+        }
+    });
+    DecoderWindows quick = CreateDecoderWindows({QStringLiteral("DECODE"), QStringLiteral("long.etx")});
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -81,5 +117,6 @@ int main(int argc, char** argv) {
     testing::Sandbox sandbox;
     testing::FakeDesktop desktop;
     ShootEncoder(sandbox, desktop);
+    ShootDecoder(sandbox, desktop);
     return 0;
 }

@@ -1,0 +1,37 @@
+#include "ndecoder.h"
+
+#include <QApplication>
+
+#include "decoder.h"
+#include "shell/copyright.h"
+#include "shell/error.h"
+#include "shell/launcher.h"
+#include "shell/program.h"
+
+namespace veskarin {
+
+DecoderWindows::DecoderWindows() = default;
+DecoderWindows::~DecoderWindows() = default;
+DecoderWindows::DecoderWindows(DecoderWindows&&) noexcept = default;
+DecoderWindows& DecoderWindows::operator=(DecoderWindows&&) noexcept = default;
+
+DecoderWindows CreateDecoderWindows(const QStringList& arguments) {
+    DecoderWindows windows;
+    windows.frmDecoder = std::make_unique<TfrmDecoder>(arguments);
+    TfrmDecoder& decoder = *windows.frmDecoder;
+    const auto countTowardStartup = [&decoder] { decoder.countTowardStartup(); };
+    windows.frmError = std::make_unique<TfrmError>(countTowardStartup);
+    decoder.setErrorWindow(windows.frmError.get());
+    windows.frmC = std::make_unique<TfrmC>(countTowardStartup);
+    decoder.setAboutWindow(windows.frmC.get());
+    return windows;
+}
+
+int RunDecoder(int argc, char** argv) {
+    QApplication application(argc, argv);
+    SetUpApplication(kDecoderProgramName);
+    const DecoderWindows windows = CreateDecoderWindows(QApplication::arguments().mid(1));
+    return RunMessageLoop(*windows.frmDecoder);
+}
+
+}  // namespace veskarin

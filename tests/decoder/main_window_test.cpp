@@ -1,0 +1,216 @@
+// The decoder's main window: start-up, loading and pasting a code with their checks, copy, save.
+#include <QProgressBar>
+
+#include "decoder_test_support.h"
+
+namespace veskarin::testing {
+namespace {
+
+using MainWindow = DecoderTest;
+
+TEST_F(MainWindow, StartsWithItsDesignedControlsAndStates) {
+    start();
+    EXPECT_EQ(decoder().windowTitle(), "Veskarin  |  Decoder");
+    EXPECT_EQ(decoder().FormsCreated, 3);
+    EXPECT_FALSE(decoder().isVisible());
+    EXPECT_EQ(decoder().size(), QSize(465, 438));
+    struct Expected {
+        const char* name;
+        QRect geometry;
+        QString caption;
+        bool enabled;
+    };
+    const Expected table[] = {
+        {"bbnLoadCode", {400, 24, 57, 25}, "Load...", true}, {"bbnPaste", {400, 56, 57, 25}, "Paste", true},
+        {"bbnDecode", {400, 88, 57, 33}, "Decode", false},   {"bbnBrowseKey", {392, 160, 65, 21}, "Browse...", true},
+        {"bbnCopy", {400, 232, 57, 25}, "Copy", false},      {"bbnSaveText", {400, 264, 57, 89}, "Save...", false},
+        {"spbC", {352, 392, 105, 17}, "Copyrights", true},   {"spbExit", {352, 416, 105, 17}, "Exit", true},
+    };
+    for (const auto& expected : table) {
+        auto* button = control<QAbstractButton>(expected.name);
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(button->geometry(), expected.geometry) << expected.name;
+        EXPECT_EQ(button->text(), expected.caption) << expected.name;
+        EXPECT_EQ(button->isEnabled(), expected.enabled) << expected.name;
+    }
+    EXPECT_EQ(control<QAbstractButton>("spbEncoder")->text(), "Switch to encoder");
+    EXPECT_EQ(control<QWidget>("spbEncoder")->geometry().right(), 352 + 105 - 1);
+    EXPECT_EQ(control<QWidget>("mmoCode")->geometry(), QRect(8, 24, 385, 97));
+    EXPECT_EQ(control<QWidget>("mmoText")->geometry(), QRect(8, 232, 385, 121));
+    EXPECT_EQ(control<QWidget>("edtKeyFile")->geometry(), QRect(8, 160, 377, 21));
+    EXPECT_TRUE(control<ByteMemo>("mmoCode")->isReadOnly());
+    EXPECT_EQ(control<QWidget>("mmoCode")->focusPolicy(), Qt::ClickFocus);
+    EXPECT_TRUE(control<ByteMemo>("mmoText")->isReadOnly());
+    EXPECT_TRUE(control<QWidget>("imgLogo")->isHidden());
+    EXPECT_TRUE(control<QWidget>("bbnCancelQuickDecoding")->isHidden());
+}
+
+struct CheckCase {
+    const char* name;
+    std::string code;
+    const char* fileSentence;
+    const char* pasteSentence;
+};
+
+const CheckCase kChecks[] = {
+    {"Empty", "", "There's nothing to load.", "There's nothing to paste."},
+    {"Letter", "0114123x", "Unable to load the file. Wrong format.", "Unable to paste the code. Wrong format."},
+    {"LineEndAtTheEnd", "01141234\r\n", "Unable to load the file. Wrong format.", "Unable to paste the code. Wrong format."},
+    {"OneDigit", "1", "Unable to load the file. Wrong format.", "Unable to paste the code. Wrong format."},
+    {"OtherDigit", "2", "Unable to load the file. Wrong version.", "Unable to paste the code. Wrong version."},
+    {"TwoDigits", "02", "Unable to load the file. Wrong version.", "Unable to paste the code. Wrong version."},
+    {"ThreeDigits", "011", "Unable to load the file. Wrong format.", "Unable to paste the code. Wrong format."},
+    {"WidthZero", "01101234", "Unable to load the file. Wrong format.", "Unable to paste the code. Wrong format."},
+    {"WidthDoesNotDivide", "0114123", "Unable to load the file. Wrong format.", "Unable to paste the code. Wrong format."},
+};
+
+class CodeChecks : public DecoderTest, public ::testing::WithParamInterface<CheckCase> {};
+
+TEST_P(CodeChecks, LoadedFileIsRefusedAndTheMemosKeepWhatTheyShowed) {
+    start();
+    loadCode("01141234");
+    ASSERT_EQ(memoBytes("mmoCode"), "01141234");
+    loadCode(GetParam().code, QStringLiteral("bad.etx"));
+    EXPECT_EQ(sentenceShown(), GetParam().fileSentence);
+    EXPECT_EQ(decoder().InitialCode, "");
+    EXPECT_EQ(memoBytes("mmoCode"), "01141234");
+    EXPECT_TRUE(enabled("bbnLoadCode"));
+}
+
+TEST_P(CodeChecks, PastedCodeIsRefusedAndPasteStaysUsable) {
+    start();
+    desktop.clipboard = QStringLiteral("01141234");
+    click("bbnPaste");
+    desktop.clipboard = QString::fromLatin1(GetParam().code.data(), static_cast<qsizetype>(GetParam().code.size()));
+    click("bbnPaste");
+    EXPECT_EQ(sentenceShown(), GetParam().pasteSentence);
+    EXPECT_EQ(decoder().InitialCode, "");
+    EXPECT_EQ(memoBytes("mmoCode"), "01141234");
+    EXPECT_TRUE(enabled("bbnPaste"));
+    EXPECT_TRUE(enabled("bbnDecode"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Codes, CodeChecks, ::testing::ValuesIn(kChecks),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(MainWindow, AnEndMarkEndsWhatIsReadOfAFile) {
+    start();
+    loadCode(std::string("01141234\x1a" "garbage\r\n", 18));
+    EXPECT_FALSE(messageWindow().isVisible());
+    EXPECT_EQ(decoder().InitialCode, "01141234");
+}
+
+TEST_F(MainWindow, AFileThatCannotBeReadIsReported) {
+    start();
+    desktop.answer("dlgLoadCode", sandbox.path("missing.etx"));
+    click("bbnLoadCode");
+    EXPECT_EQ(sentenceShown(), "Unable to open the file.");
+    EXPECT_EQ(decoder().InitialCode, "");
+}
+
+TEST_F(MainWindow, CancellingTheLoadDialogStillEnablesDecode) {
+    start();
+    click("bbnLoadCode");
+    EXPECT_TRUE(enabled("bbnDecode"));
+    EXPECT_EQ(desktop.dialogsRun.back().title, "Load initial code");
+}
+
+TEST_F(MainWindow, ALongCodeShowsTheNoticeAndStillDecodesWhole) {
+    const std::string text(8449, 'w');  // a code of 4 + 4 * 8449 = 33800 digits
+    start();
+    chooseKey();
+    loadCode(encode(text));
+    EXPECT_EQ(memoBytes("mmoCode"), decoder().InitialCode);
+    loadCode(encode(text + "w"));
+    EXPECT_EQ(memoBytes("mmoCode"), "The initial text is too long for displaying\r\n(You still can decode it)");
+    click("bbnDecode");
+    EXPECT_EQ(decoder().FinalText, text + "w");
+}
+
+TEST_F(MainWindow, LoadingEmptiesTheFinalTextAndDisablesCopyAndSave) {
+    start();
+    chooseKey();
+    loadCode(encode("first"));
+    click("bbnDecode");
+    ASSERT_TRUE(enabled("bbnCopy"));
+    loadCode(encode("second"), QStringLiteral("second.etx"));
+    EXPECT_EQ(decoder().FinalText, "");
+    EXPECT_EQ(memoBytes("mmoText"), "");
+    EXPECT_FALSE(enabled("bbnCopy"));
+    EXPECT_FALSE(enabled("bbnSaveText"));
+}
+
+TEST_F(MainWindow, PasteKeepsTheFinalTextOfAnEarlierRun) {
+    start();
+    chooseKey();
+    loadCode(encode("kept"));
+    click("bbnDecode");
+    desktop.clipboard = QString::fromStdString(encode("other"));
+    click("bbnPaste");
+    EXPECT_EQ(decoder().FinalText, "kept");
+    EXPECT_TRUE(enabled("bbnCopy"));
+}
+
+TEST_F(MainWindow, CopyAndSaveGiveTheTextWithLineFeeds) {
+    start();
+    chooseKey();
+    loadCode(encode("one\r\ntwo\nthree"));
+    click("bbnDecode");
+    EXPECT_EQ(decoder().FinalText, "one\r\ntwo\r\nthree");
+    EXPECT_EQ(memoBytes("mmoText"), "one\r\ntwo\r\nthree");
+
+    click("bbnCopy");
+    EXPECT_EQ(*desktop.clipboard, "one\ntwo\nthree");
+
+    desktop.answer("dlgSaveText", sandbox.path("letter.txt"));
+    click("bbnSaveText");
+    EXPECT_EQ(sandbox.readFile("letter.txt"), "one\ntwo\nthree");
+    EXPECT_EQ(desktop.dialogsRun.back().title, "Save final text");
+    EXPECT_TRUE(desktop.dialogsRun.back().save);
+}
+
+TEST_F(MainWindow, FailuresOfCopyAndSaveAreReported) {
+    start();
+    chooseKey();
+    loadCode(encode("text"));
+    click("bbnDecode");
+    sandbox.writeFile("kept.txt", "kept");
+
+    desktop.clipboardTakesText = false;
+    click("bbnCopy");
+    EXPECT_EQ(sentenceShown(), "Unable to copy the text.");
+
+    messageWindow().close();
+    desktop.answer("dlgSaveText", sandbox.path("no-folder/letter.txt"));
+    click("bbnSaveText");
+    EXPECT_EQ(sentenceShown(), "Unable to save the file.");
+}
+
+TEST_F(MainWindow, AnUnreadableClipboardChangesNothing) {
+    start();
+    loadCode("01141234");
+    desktop.clipboard.reset();
+    click("bbnPaste");
+    EXPECT_EQ(sentenceShown(), "Unable to paste the text.");
+    EXPECT_EQ(decoder().InitialCode, "01141234");
+    EXPECT_TRUE(enabled("bbnPaste"));
+}
+
+TEST_F(MainWindow, CancellingTheKeyDialogKeepsTheName) {
+    start();
+    chooseKey();
+    click("bbnBrowseKey");
+    EXPECT_EQ(control<QLineEdit>("edtKeyFile")->text(), key);
+    EXPECT_EQ(desktop.dialogsRun.back().title, "Select key file");
+}
+
+TEST_F(MainWindow, SwitchStartsTheEncoder) {
+    start();
+    decoder().show();
+    click("spbEncoder");
+    EXPECT_EQ(desktop.programsStarted, QStringList{"/opt/veskarin/bin/glyphseal"});
+    EXPECT_TRUE(decoder().ended());
+}
+
+}  // namespace
+}  // namespace veskarin::testing

@@ -1,0 +1,187 @@
+// The decoding run in the window: states before, during and after, STOP, failures, the display
+// threshold, and a round trip through both programs' windows.
+#include <QProgressBar>
+#include <QTimer>
+
+#include "decoder_test_support.h"
+#include "encoder/coder.h"
+#include "encoder/ncoder.h"
+
+namespace veskarin::testing {
+namespace {
+
+class DecodingRun : public DecoderTest {
+protected:
+    void startWithCode(const std::string& code) {
+        start();
+        decoder().show();
+        chooseKey();
+        loadCode(code);
+    }
+    // Clicks STOP at the run's `pass`-th pacing point (before the 50th group is the first).
+    void stopAtPacingPoint(int pass) {
+        QTimer::singleShot(0, &decoder(), [this, pass] { reachPacingPoint(pass); });
+    }
+    void reachPacingPoint(int pass) {
+        if (pass > 1) {
+            QTimer::singleShot(0, &decoder(), [this, pass] { reachPacingPoint(pass - 1); });
+            return;
+        }
+        progressAtStop = control<QProgressBar>("prbDecoding")->value();
+        captionDuringRun = control<QAbstractButton>("bbnDecode")->text();
+        for (const char* name : {"bbnBrowseKey", "bbnCopy", "bbnLoadCode", "bbnPaste", "bbnSaveText", "spbC",
+                                 "spbEncoder", "spbExit", "lblHyperLink"}) {
+            if (enabled(name)) enabledDuringRun.push_back(name);
+        }
+        editEnabledDuringRun = enabled("edtKeyFile");
+        click("bbnDecode");
+    }
+
+    int progressAtStop = -1;
+    QString captionDuringRun;
+    std::vector<std::string> enabledDuringRun;
+    bool editEnabledDuringRun = false;
+};
+
+TEST_F(DecodingRun, DecodesAndEnablesCopyAndSave) {
+    startWithCode(encode("Grüße,\r\n\tBob \xe9"));
+    click("bbnDecode");
+    EXPECT_EQ(decoder().FinalText, "Grüße,\r\n\tBob \xe9");
+    EXPECT_EQ(memoBytes("mmoText"), decoder().FinalText);
+    EXPECT_TRUE(enabled("bbnCopy"));
+    EXPECT_TRUE(enabled("bbnSaveText"));
+    EXPECT_EQ(control<QAbstractButton>("bbnDecode")->text(), "Decode");
+    EXPECT_FALSE(decoder().Running);
+    EXPECT_FALSE(messageWindow().isVisible());
+}
+
+TEST_F(DecodingRun, StopBeforeTheFiftiethGroupEndsTheRunAndRestoresTheWindow) {
+    startWithCode(encode(std::string(120, 'g')));
+    click("bbnDecode");  // a first run, so Copy and Save are enabled when the next begins
+    const std::string shownBefore = memoBytes("mmoText");
+    stopAtPacingPoint(1);
+    click("bbnDecode");
+    EXPECT_EQ(progressAtStop, 50);
+    EXPECT_EQ(captionDuringRun, "STOP");
+    EXPECT_TRUE(enabledDuringRun.empty()) << enabledDuringRun.front();
+    EXPECT_TRUE(editEnabledDuringRun);
+
+    EXPECT_TRUE(decoder().Cancelled);
+    EXPECT_EQ(decoder().FinalText, "");
+    EXPECT_EQ(memoBytes("mmoText"), shownBefore);
+    EXPECT_EQ(control<QAbstractButton>("bbnDecode")->text(), "Decode");
+    EXPECT_EQ(control<QProgressBar>("prbDecoding")->value(), 0);
+    for (const char* name : {"bbnBrowseKey", "bbnCopy", "bbnLoadCode", "bbnPaste", "bbnSaveText", "spbC",
+                             "spbEncoder", "spbExit", "lblHyperLink"}) {
+        EXPECT_TRUE(enabled(name)) << name;
+    }
+}
+
+TEST_F(DecodingRun, StopIsSeenBeforeTheHundredthGroup) {
+    startWithCode(encode(std::string(120, 'g')));
+    stopAtPacingPoint(2);
+    click("bbnDecode");
+    EXPECT_EQ(progressAtStop, 100);
+    EXPECT_TRUE(decoder().Cancelled);
+    EXPECT_FALSE(enabled("bbnCopy"));
+}
+
+TEST_F(DecodingRun, AVersionMismatchLeavesTheTextAsItWas) {
+    startWithCode(encode("earlier"));
+    click("bbnDecode");
+    std::string otherVersion = sandbox.readFile("test.key");
+    otherVersion[1] = '2';
+    sandbox.writeFile("v2.key", otherVersion);
+    control<QLineEdit>("edtKeyFile")->setText(sandbox.path("v2.key"));
+    click("bbnDecode");
+    EXPECT_EQ(sentenceShown(), "Unable to decode. The version of key file does not match.");
+    EXPECT_EQ(decoder().FinalText, "");
+    EXPECT_EQ(memoBytes("mmoText"), "earlier");
+    EXPECT_FALSE(decoder().Cancelled);
+    EXPECT_EQ(control<QAbstractButton>("bbnDecode")->text(), "Decode");
+    EXPECT_TRUE(enabled("bbnLoadCode"));
+}
+
+TEST_F(DecodingRun, ARepeatedKeyCodeIsReportedWhenAGroupMeetsIt) {
+    std::string keyBytes = sandbox.readFile("test.key");
+    const std::string code = encode("ab");
+    // Give the cell that "b" was encoded with to another symbol's row too.
+    keyBytes.replace(keyBytes.size() - 4, 4, code.substr(8, 4));
+    sandbox.writeFile("repeated.key", keyBytes);
+    startWithCode(encode("earlier"));
+    click("bbnDecode");
+    loadCode(code, QStringLiteral("ab.etx"));
+    control<QLineEdit>("edtKeyFile")->setText(sandbox.path("repeated.key"));
+    click("bbnDecode");
+    EXPECT_EQ(sentenceShown(), "Unable to decode. The key file is wrong.");
+    EXPECT_EQ(decoder().FinalText, "");
+    EXPECT_EQ(control<QProgressBar>("prbDecoding")->value(), 0);
+    EXPECT_EQ(control<QAbstractButton>("bbnDecode")->text(), "Decode");
+}
+
+TEST_F(DecodingRun, KeyFailuresStopTheRequest) {
+    startWithCode(encode("text"));
+    const std::pair<QString, const char*> cases[] = {
+        {QString(), "The key file could not be found."},
+        {sandbox.path("missing.key"), "The key file could not be found."},
+        {sandbox.path("letter.etx"), "The key file could not be read correctly."},
+    };
+    for (const auto& [keyFile, sentence] : cases) {
+        control<QLineEdit>("edtKeyFile")->setText(keyFile);
+        click("bbnDecode");
+        EXPECT_EQ(sentenceShown(), sentence) << keyFile.toStdString();
+        EXPECT_EQ(control<QAbstractButton>("bbnDecode")->text(), "Decode");
+    }
+}
+
+TEST_F(DecodingRun, DecodeWithNoCodeEndsAtOnceWithAnEmptyText) {
+    start();
+    chooseKey();
+    click("bbnDecode");
+    EXPECT_EQ(decoder().FinalText, "");
+    EXPECT_FALSE(messageWindow().isVisible());
+    EXPECT_FALSE(decoder().Running);
+    EXPECT_TRUE(enabled("bbnLoadCode"));
+}
+
+TEST_F(DecodingRun, FinalTextIsShownUpToTheMemoLimit) {
+    const std::string lines = std::string(16898, 'x') + "\r\n";  // 16900 bytes, a line break counting two
+    for (const std::string& text : {lines + lines, lines + lines + "x"}) {
+        startWithCode(encode(text));
+        click("bbnDecode");
+        EXPECT_EQ(decoder().FinalText, text);
+        if (text.size() <= 33800) {
+            EXPECT_EQ(memoBytes("mmoText"), text);
+        } else {
+            EXPECT_EQ(memoBytes("mmoText"), "The text is too long for displaying\r\n(It can be copied or saved anyway)");
+        }
+    }
+}
+
+// A text encoded in glyphseal's window, saved, loaded in glyphopen's window and decoded.
+TEST_F(DecodingRun, RoundTripThroughBothWindows) {
+    const std::string text = "Meet me at the old mill,\r\nat noon. \xa3" "5 for the ferry.\r\n";
+    sandbox.writeFile("letter.txt", text);
+    {
+        EncoderWindows encoder = CreateEncoderWindows({});
+        desktop.answer("dlgLoadInitial", sandbox.path("letter.txt"));
+        click("bbnLoad", encoder.frmCoder.get());
+        desktop.answer("dlgOpenKey", key);
+        click("bbnBrowseKeyFile", encoder.frmCoder.get());
+        click("bbnEncode", encoder.frmCoder.get());
+        desktop.answer("dlgSaveCode", sandbox.path("letter.etx"));
+        click("bbnSaveCode", encoder.frmCoder.get());
+    }
+    start();
+    desktop.answer("dlgLoadCode", sandbox.path("letter.etx"));
+    click("bbnLoadCode");
+    chooseKey();
+    click("bbnDecode");
+    EXPECT_EQ(decoder().FinalText, text);
+    desktop.answer("dlgSaveText", sandbox.path("back.txt"));
+    click("bbnSaveText");
+    EXPECT_EQ(sandbox.readFile("back.txt"), "Meet me at the old mill,\nat noon. \xa3" "5 for the ferry.\n");
+}
+
+}  // namespace
+}  // namespace veskarin::testing

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QTest>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include "shell/error.h"
+#include "support/fake_desktop.h"
+#include "support/sandbox.h"
+
+namespace veskarin::testing {
+
+// A program's real windows in a sandbox, with the desktop answered by the test. Controls are found
+// by their designed names.
+class WindowTest : public ::testing::Test {
+protected:
+    Sandbox sandbox;
+    FakeDesktop desktop;
+
+    virtual QWidget& mainWindow() = 0;
+    virtual TfrmError& messageWindow() = 0;
+
+    template <typename Control>
+    Control* control(const char* name, QWidget* window = nullptr) {
+        QWidget* owner = window ? window : &mainWindow();
+        auto* found = owner->findChild<Control*>(QString::fromLatin1(name));
+        if (!found) ADD_FAILURE() << "no control " << name;
+        return found;
+    }
+    void click(const char* name, QWidget* window = nullptr) {
+        QTest::mouseClick(control<QAbstractButton>(name, window), Qt::LeftButton);
+    }
+    bool enabled(const char* name) { return control<QWidget>(name)->isEnabled(); }
+    QString sentenceShown() { return messageWindow().isVisible() ? messageWindow().sentence() : QString(); }
+
+    // A top-level window while start-up still runs, before the windows are handed to the test.
+    static QWidget* liveWindow(const char* objectName) {
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (window->objectName() == QLatin1String(objectName)) return window;
+        }
+        return nullptr;
+    }
+    static void clickInLiveWindow(const char* windowName, const char* buttonName) {
+        QTest::mouseClick(liveWindow(windowName)->findChild<QAbstractButton*>(buttonName), Qt::LeftButton);
+    }
+};
+
+}  // namespace veskarin::testing
