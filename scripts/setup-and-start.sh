@@ -12,6 +12,7 @@ cmake --install build/release >/dev/null
 if [ -x "$prefix/bin/veskarin-register" ]; then
   "$prefix/bin/veskarin-register" "$prefix/bin"
 fi
+scripts/register-desktop.sh "$prefix"
 echo "Installed in $prefix/bin."
 
 if [ -x "$prefix/bin/glyphseal" ]; then
