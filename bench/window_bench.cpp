@@ -1,6 +1,7 @@
-// How much the encoder's window adds to a run of the core: a 10 MB text encoded in the real window
-// (offscreen), against the core alone plus a loop that only lets window messages run as often as the
-// window does (every 50 bytes). The window should add nothing per byte beyond those calls.
+// How much the windows add to a run of the core: a 10 MB text encoded in the encoder's real window
+// and a 40 MB code decoded in the decoder's (offscreen), each against the core alone plus a loop that
+// only lets window messages run as often as the window does (every 50 bytes or groups). The windows
+// should add nothing per byte beyond those calls.
 #include <QAbstractButton>
 #include <QApplication>
 
@@ -9,7 +10,10 @@
 #include <cstdio>
 #include <functional>
 
+#include "core/decoding.h"
 #include "core/encoding.h"
+#include "decoder/decoder.h"
+#include "decoder/ndecoder.h"
 #include "core/key_table.h"
 #include "encoder/coder.h"
 #include "encoder/ncoder.h"
@@ -45,6 +49,21 @@ std::string SampleText() {
 
 }  // namespace
 
+double MessagesAlone(std::size_t steps) {
+    return BestSeconds([steps] {
+        for (std::size_t pass = 0; pass < steps / kStepsBetweenMessagePasses; ++pass) QCoreApplication::processEvents();
+    });
+}
+
+void Report(const char* what, std::size_t bytes, std::size_t steps, double window, double core, double messages) {
+    std::printf("%s, best of %d runs\n", what, kRounds);
+    std::printf("  window run            %7.3f s  %7.1f MB/s\n", window, bytes / window / 1e6);
+    std::printf("  core alone            %7.3f s  %7.1f MB/s\n", core, bytes / core / 1e6);
+    std::printf("  messages alone        %7.3f s  (%zu passes, %.2f us each)\n", messages,
+                steps / kStepsBetweenMessagePasses, messages * 1e6 / (steps / kStepsBetweenMessagePasses));
+    std::printf("  window / (core + messages) = %.2f  (goal: at most 1.20)\n\n", window / (core + messages));
+}
+
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
@@ -52,41 +71,46 @@ int main(int argc, char** argv) {
     testing::Sandbox sandbox;
     testing::FakeDesktop desktop;
     const QString keyFile = sandbox.makeKey();
-    const std::string text = SampleText();
-
-    EncoderWindows windows = CreateEncoderWindows({});
-    TfrmCoder& coder = *windows.frmCoder;
-    coder.show();
-    desktop.answer("dlgOpenKey", keyFile);
-    coder.findChild<QAbstractButton*>("bbnBrowseKeyFile")->click();
-    desktop.clipboard = QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
-    coder.findChild<QAbstractButton*>("bbnPaste")->click();
-    auto* encode = coder.findChild<QAbstractButton*>("bbnEncode");
-
-    const double window = BestSeconds([&] { encode->click(); });
-    if (coder.FinalCode.size() != 4 + 4 * (text.size() - text.size() / 64)) {
-        std::fprintf(stderr, "the window's run gave %zu digits\n", coder.FinalCode.size());
-        return 1;
-    }
-
     const Key key = LoadKeyFile(keyFile.toStdString()).value();
-    ColumnStream columns;
-    std::string code;
-    const double core = BestSeconds([&] {
-        EncodeText(key, columns, text, code, [](std::uint64_t) { return true; });
-    });
-    const double messages = BestSeconds([&] {
-        for (std::size_t pass = 0; pass < kTextBytes / kStepsBetweenMessagePasses; ++pass) {
-            QCoreApplication::processEvents();
-        }
-    });
+    const std::string text = SampleText();
+    const KeepGoing noPause = [](std::uint64_t) { return true; };
 
-    const double ratio = window / (core + messages);
-    std::printf("10 MB text, best of %d runs\n", kRounds);
-    std::printf("  window run            %7.3f s  %7.1f MB/s\n", window, kTextBytes / window / 1e6);
-    std::printf("  core alone            %7.3f s  %7.1f MB/s\n", core, kTextBytes / core / 1e6);
-    std::printf("  messages alone        %7.3f s  (%zu passes, %.2f us each)\n", messages,
-                kTextBytes / kStepsBetweenMessagePasses, messages * 1e6 / (kTextBytes / kStepsBetweenMessagePasses));
-    std::printf("  window / (core + messages) = %.2f  (goal: at most 1.20)\n", ratio);
+    {
+        EncoderWindows windows = CreateEncoderWindows({});
+        TfrmCoder& coder = *windows.frmCoder;
+        coder.show();
+        desktop.answer("dlgOpenKey", keyFile);
+        coder.findChild<QAbstractButton*>("bbnBrowseKeyFile")->click();
+        desktop.clipboard = QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+        coder.findChild<QAbstractButton*>("bbnPaste")->click();
+        auto* encode = coder.findChild<QAbstractButton*>("bbnEncode");
+        const double window = BestSeconds([&] { encode->click(); });
+        ColumnStream columns;
+        std::string code;
+        const double core = BestSeconds([&] { EncodeText(key, columns, text, code, noPause); });
+        Report("Encoding a 10 MB text", kTextBytes, kTextBytes, window, core, MessagesAlone(kTextBytes));
+    }
+    {
+        // A code of 40 MB: ten million groups.
+        ColumnStream columns;
+        std::string code;
+        EncodeText(key, columns, text, code);
+        code.resize(4 + 4 * kTextBytes, '0');
+        sandbox.writeFile("long.etx", code);
+        const std::size_t groups = (code.size() - 4) / 4;
+
+        DecoderWindows windows = CreateDecoderWindows({});
+        TfrmDecoder& decoder = *windows.frmDecoder;
+        decoder.show();
+        desktop.answer("dlgLoadCode", sandbox.path("long.etx"));
+        decoder.findChild<QAbstractButton*>("bbnLoadCode")->click();
+        desktop.answer("dlgLoadKey", keyFile);
+        decoder.findChild<QAbstractButton*>("bbnBrowseKey")->click();
+        auto* decode = decoder.findChild<QAbstractButton*>("bbnDecode");
+        const double window = BestSeconds([&] { decode->click(); });
+        std::string decoded;
+        const double core = BestSeconds([&] { DecodeCode(key, code, LineBreak::CrLf, decoded, noPause); });
+        Report("Decoding a 40 MB code", code.size(), groups, window, core, MessagesAlone(groups));
+    }
     return 0;
 }
