@@ -315,7 +315,10 @@ bool RegistryFile::setString(std::string_view keyPath, std::string_view name,
 bool RegistryFile::replaceKey(std::string_view keyPath,
                               const std::vector<std::pair<std::string, std::string>>& strings) {
     if (!CanHold(keyPath) || keyPath.find(']') != std::string_view::npos) return false;
-    std::string fresh = "[" + EscapedPath(keyPath) + "]\n";
+    // Appended piece by piece: g++ 12 warns falsely (-Wrestrict) on "[" + std::string&&.
+    std::string fresh = "[";
+    fresh += EscapedPath(keyPath);
+    fresh += "]\n";
     for (const auto& [name, text] : strings) {
         if (!CanHold(name) || !CanHold(text)) return false;
         fresh += '"' + EscapedText(name) + "\"=\"" + EscapedText(text) + "\"\n";

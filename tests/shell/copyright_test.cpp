@@ -1,7 +1,8 @@
 #include "shell/copyright.h"
 
-#include "fake_desktop.h"
+#include "qt_printing.h"
 #include "shell/maker.h"
+#include "support/fake_desktop.h"
 
 #include <QAction>
 #include <QApplication>
@@ -11,10 +12,14 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include <memory>
 
 namespace veskarin {
 namespace {
+
+using testing::FakeDesktop;
 
 class AboutWindowTest : public ::testing::Test {
 protected:
@@ -57,9 +62,9 @@ TEST_F(AboutWindowTest, ShowsTheUnscrambledLinesAndCountsItselfLast) {
 
 TEST_F(AboutWindowTest, MailLinkOpensTheMailProgramOnALeftClickOnly) {
     QTest::mouseClick(label("e"), Qt::RightButton);
-    EXPECT_TRUE(desktop.openedUrls.isEmpty());
+    EXPECT_TRUE(desktop.urlsOpened.empty());
     QTest::mouseClick(label("e"), Qt::LeftButton);
-    EXPECT_EQ(desktop.openedUrls, QStringList{"mailto:" + QString::fromUtf8(kContactAddress)});
+    EXPECT_EQ(desktop.urlsOpened, std::vector<QUrl>{QUrl("mailto:" + QString::fromUtf8(kContactAddress))});
 }
 
 TEST_F(AboutWindowTest, CopyPutsTheBareAddressOnTheClipboard) {

@@ -1,7 +1,8 @@
 #include "shell/file_dialog.h"
 
-#include "fake_desktop.h"
+#include "qt_printing.h"
 #include "shell/name_filters.h"
+#include "support/fake_desktop.h"
 
 #include <QApplication>
 #include <QDir>
@@ -14,6 +15,8 @@
 
 namespace veskarin {
 namespace {
+
+using testing::FakeDesktop;
 
 TEST(NameFilters, TakeThePatternsAfterTheBarAndMatchEveryFileForStarDotStar) {
     EXPECT_EQ(NameFiltersFromBarForm("Text files (*.txt)|*.txt|All files (*.*)|*.*"),
@@ -42,10 +45,10 @@ protected:
 
 TEST_F(FileDialogTest, AsksWithItsDesignAndRemembersWhereTheLastChoiceWas) {
     dlgSaveCode.setInitialDir(folder.path());
-    desktop.dialogAnswers = {folder.filePath("letters/ann")};
+    desktop.answer("dlgSaveCode", folder.filePath("letters/ann"));
     EXPECT_EQ(dlgSaveCode.execute(nullptr), folder.filePath("letters/ann.etx"));
-    ASSERT_EQ(desktop.requests.size(), 1u);
-    const FileDialogRequest& asked = desktop.requests[0];
+    ASSERT_EQ(desktop.dialogsRun.size(), 1u);
+    const FileDialogRequest& asked = desktop.dialogsRun[0];
     EXPECT_EQ(asked.objectName, "dlgSaveCode");
     EXPECT_EQ(asked.title, "Save code");
     EXPECT_EQ(asked.filter, "Encoded text (*.etx)|*.etx|All files (*.*)|*.*");
@@ -60,14 +63,15 @@ TEST_F(FileDialogTest, AsksWithItsDesignAndRemembersWhereTheLastChoiceWas) {
 }
 
 TEST_F(FileDialogTest, KeepsAnExtensionTheUserGave) {
-    desktop.dialogAnswers = {folder.filePath("letters/ann.txt"), folder.filePath("a.b.etx")};
+    desktop.answer("dlgSaveCode", folder.filePath("letters/ann.txt"));
+    desktop.answer("dlgSaveCode", folder.filePath("a.b.etx"));
     EXPECT_EQ(dlgSaveCode.execute(nullptr), folder.filePath("letters/ann.txt"));
     EXPECT_EQ(dlgSaveCode.execute(nullptr), folder.filePath("a.b.etx"));
 }
 
 TEST_F(FileDialogTest, CancelChangesNothing) {
     dlgSaveCode.setInitialDir("/somewhere");
-    desktop.dialogAnswers = {std::nullopt};
+    desktop.answer("dlgSaveCode", std::nullopt);
     EXPECT_EQ(dlgSaveCode.execute(nullptr), std::nullopt);
     EXPECT_EQ(QDir::currentPath(), folder.path());
     EXPECT_EQ(dlgSaveCode.initialDir(), "/somewhere");

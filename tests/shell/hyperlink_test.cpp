@@ -1,7 +1,8 @@
 #include "shell/hyperlink.h"
 
-#include "fake_desktop.h"
+#include "qt_printing.h"
 #include "shell/maker.h"
+#include "support/fake_desktop.h"
 
 #include <QAction>
 #include <QLabel>
@@ -11,8 +12,12 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace veskarin {
 namespace {
+
+using testing::FakeDesktop;
 
 class HyperLinkTest : public ::testing::Test {
 protected:
@@ -40,14 +45,14 @@ TEST_F(HyperLinkTest, UnderlineGoesWhileAButtonIsHeldAndAClickOpensTheSite) {
         QTest::mouseRelease(label, button);
         EXPECT_TRUE(label->font().underline()) << button;
     }
-    EXPECT_EQ(desktop.openedUrls, QStringList{QString::fromUtf8(kWebAddress)});
+    EXPECT_EQ(desktop.urlsOpened, std::vector<QUrl>{QUrl(QString::fromUtf8(kWebAddress))});
 }
 
 TEST_F(HyperLinkTest, ReleaseOutsideTheLabelIsNoClick) {
     QTest::mousePress(label, Qt::LeftButton);
     QTest::mouseRelease(label, Qt::LeftButton, {}, QPoint(500, 5));
     EXPECT_TRUE(label->font().underline());
-    EXPECT_TRUE(desktop.openedUrls.isEmpty());
+    EXPECT_TRUE(desktop.urlsOpened.empty());
 }
 
 TEST_F(HyperLinkTest, CopyPutsTheAddressWithATrailingSlash) {
@@ -55,7 +60,7 @@ TEST_F(HyperLinkTest, CopyPutsTheAddressWithATrailingSlash) {
     ASSERT_NE(menu, nullptr);
     menu->findChild<QAction*>("copy1")->trigger();
     EXPECT_EQ(desktop.clipboard, QString::fromUtf8(kWebAddress) + "/");
-    EXPECT_TRUE(desktop.openedUrls.isEmpty());
+    EXPECT_TRUE(desktop.urlsOpened.empty());
 }
 
 }  // namespace

@@ -1,11 +1,16 @@
 #include "shell/launcher.h"
 
-#include "fake_desktop.h"
+#include "qt_printing.h"
+#include "support/fake_desktop.h"
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace veskarin {
 namespace {
+
+using testing::FakeDesktop;
 
 TEST(OtherProgramPath, JoinsFolderAndNameWithOneSlash) {
     const struct {
@@ -25,15 +30,15 @@ TEST(OtherProgramPath, JoinsFolderAndNameWithOneSlash) {
 TEST(SwitchToProgram, StartsTheOtherProgramFromTheInstallationFolder) {
     FakeDesktop desktop;
     SwitchToProgram("/opt/v", kEncoderProgramName);
-    EXPECT_EQ(desktop.startedPrograms, QStringList{"/opt/v/glyphseal"});
-    EXPECT_TRUE(desktop.openedUrls.isEmpty());
+    EXPECT_EQ(desktop.programsStarted, QStringList{"/opt/v/glyphseal"});
+    EXPECT_TRUE(desktop.urlsOpened.empty());
 }
 
 TEST(SwitchToProgram, StartsNothingWithoutAnInstallationFolder) {
     FakeDesktop desktop;
     SwitchToProgram("", kDecoderProgramName);
-    EXPECT_TRUE(desktop.startedPrograms.isEmpty());
-    EXPECT_TRUE(desktop.openedUrls.isEmpty());
+    EXPECT_TRUE(desktop.programsStarted.isEmpty());
+    EXPECT_TRUE(desktop.urlsOpened.empty());
 }
 
 TEST(LaunchFile, OpensAddressesAndStartsPrograms) {
@@ -41,9 +46,9 @@ TEST(LaunchFile, OpensAddressesAndStartsPrograms) {
     LaunchFile("https://veskarin.example");
     LaunchFile("mailto:contact@veskarin.example");
     LaunchFile("/opt/a:b/glyphopen");
-    EXPECT_EQ(desktop.openedUrls,
-              (QStringList{"https://veskarin.example", "mailto:contact@veskarin.example"}));
-    EXPECT_EQ(desktop.startedPrograms, QStringList{"/opt/a:b/glyphopen"});
+    EXPECT_EQ(desktop.urlsOpened, (std::vector<QUrl>{QUrl("https://veskarin.example"),
+                                                     QUrl("mailto:contact@veskarin.example")}));
+    EXPECT_EQ(desktop.programsStarted, QStringList{"/opt/a:b/glyphopen"});
 }
 
 }  // namespace

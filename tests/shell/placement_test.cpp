@@ -4,7 +4,7 @@
 
 #include "shell/shell_messages.h"
 #include "file_size_limit.h"
-#include "temp_config_home.h"
+#include "support/settings_home.h"
 
 #include <QWidget>
 
@@ -15,6 +15,8 @@
 
 namespace veskarin {
 namespace {
+
+using testing::InstalledSettings;
 
 // One program's side: its main window, its message flag and the sentences it showed.
 struct Program {
@@ -31,7 +33,7 @@ struct Program {
 
 class PlacementTest : public ::testing::Test {
 protected:
-    TempConfigHome home;
+    testing::SettingsHome home;
 };
 
 struct FailureCase {

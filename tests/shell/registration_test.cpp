@@ -2,7 +2,7 @@
 
 #include "shell/registry_file.h"
 #include "shell/settings_store.h"
-#include "temp_config_home.h"
+#include "support/settings_home.h"
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -12,6 +12,8 @@
 
 namespace veskarin {
 namespace {
+
+using testing::InstalledSettings;
 
 namespace fs = std::filesystem;
 
@@ -29,7 +31,7 @@ protected:
         EXPECT_EQ(value("LastLeftPos"), left);
     }
 
-    TempConfigHome home;
+    testing::SettingsHome home;
 };
 
 TEST_F(RegistrationTest, CreatesTheMissingFileAndFolderForTheUserAlone) {

@@ -1,19 +1,23 @@
 #include "shell/settings_store.h"
 
 #include "file_size_limit.h"
-#include "temp_config_home.h"
+#include "support/settings_home.h"
 
 #include <gtest/gtest.h>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 
 namespace veskarin {
 namespace {
+
+using testing::InstalledSettings;
 
 namespace fs = std::filesystem;
 
 class SettingsStoreTest : public ::testing::Test {
 protected:
-    TempConfigHome home;
+    testing::SettingsHome home;
 };
 
 TEST_F(SettingsStoreTest, FileLivesUnderTheConfigHome) {

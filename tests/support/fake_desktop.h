@@ -19,11 +19,13 @@ class FakeDesktop : public Desktop {
 public:
     FakeDesktop() { InstallDesktop(this); }
     ~FakeDesktop() override { InstallDesktop(nullptr); }
+    FakeDesktop(const FakeDesktop&) = delete;
+    FakeDesktop& operator=(const FakeDesktop&) = delete;
 
     // The next run of the dialog of that name confirms `fileName`, or cancels for nothing.
     // A dialog run with no answer waiting is cancelled.
-    void answer(const QString& dialogName, std::optional<QString> fileName) {
-        answers_[dialogName].push_back(std::move(fileName));
+    void answer(const QString& dialogName, const std::optional<QString>& fileName) {
+        answers_[dialogName].push_back(fileName.value_or(QString()));
     }
     // Runs while the named dialog is open, as a user might act meanwhile.
     void whileOpen(const QString& dialogName, std::function<void()> action) { actions_[dialogName] = std::move(action); }
@@ -39,8 +41,9 @@ public:
         if (const auto action = actions_.find(request.objectName); action != actions_.end()) action->second();
         auto& queue = answers_[request.objectName];
         if (queue.empty()) return std::nullopt;
-        auto answer = queue.front();
+        const QString answer = queue.front();
         queue.pop_front();
+        if (answer.isNull()) return std::nullopt;
         return answer;
     }
     std::optional<QString> clipboardText() override { return clipboard; }
@@ -58,7 +61,8 @@ public:
     }
 
 private:
-    std::map<QString, std::deque<std::optional<QString>>> answers_;
+    // A null name stands for a cancel: a queue of optionals trips g++ 12's -Wmaybe-uninitialized.
+    std::map<QString, std::deque<QString>> answers_;
     std::map<QString, std::function<void()>> actions_;
 };
 

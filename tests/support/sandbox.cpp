@@ -1,6 +1,5 @@
 #include "sandbox.h"
 
-#include <QFile>
 #include <QFileInfo>
 
 #include <fstream>
@@ -11,19 +10,25 @@
 
 namespace veskarin::testing {
 
-Sandbox::Sandbox() : previousDir_(QDir::currentPath()), previousConfigHome_(qgetenv("XDG_CONFIG_HOME")) {
-    if (!folder_.isValid()) throw std::runtime_error("no temporary folder");
+namespace {
+
+QString ValidFolder(const QTemporaryDir& folder) {
+    if (!folder.isValid()) throw std::runtime_error("no temporary folder");
+    return folder.path();
+}
+
+}  // namespace
+
+Sandbox::Sandbox()
+    : previousDir_(QDir::currentPath()),
+      settingsHome_(QDir(ValidFolder(folder_)).filePath(QStringLiteral("config")).toStdString()) {
     QDir::setCurrent(folder_.path());
-    qputenv("XDG_CONFIG_HOME", folder_.filePath(QStringLiteral("config")).toLocal8Bit());
     writeSettings();
 }
 
-Sandbox::~Sandbox() {
-    QDir::setCurrent(previousDir_);
-    qputenv("XDG_CONFIG_HOME", previousConfigHome_);
-}
+Sandbox::~Sandbox() { QDir::setCurrent(previousDir_); }
 
-QString Sandbox::settingsFile() const { return path(QStringLiteral("config/veskarin/settings.reg")); }
+QString Sandbox::settingsFile() const { return QString::fromStdString(settingsHome_.settingsFile().string()); }
 
 void Sandbox::writeFile(const QString& name, std::string_view bytes) const {
     QDir().mkpath(QFileInfo(path(name)).path());
@@ -39,13 +44,12 @@ std::string Sandbox::readFile(const QString& name) const {
 }
 
 void Sandbox::writeSettings(const QString& left, const QString& top) const {
-    writeSettingsText("[software\\\\veskarin]\n\"InstallPath\"=\"/opt/veskarin/bin\"\n\"LastTopPos\"=\"" +
-                      top.toStdString() + "\"\n\"LastLeftPos\"=\"" + left.toStdString() + "\"\n");
+    writeSettingsText(InstalledSettings('"' + top.toStdString() + '"', '"' + left.toStdString() + '"'));
 }
 
-void Sandbox::writeSettingsText(std::string_view text) const { writeFile(QStringLiteral("config/veskarin/settings.reg"), text); }
+void Sandbox::writeSettingsText(std::string_view text) const { settingsHome_.writeSettings(text); }
 
-void Sandbox::removeSettings() const { QFile::remove(settingsFile()); }
+void Sandbox::removeSettings() const { std::filesystem::remove(settingsHome_.settingsFile()); }
 
 QString Sandbox::makeKey(const QString& name) const {
     writeFile(name, RenderKeyFile(GenerateKey()));

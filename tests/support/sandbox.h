@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QByteArray>
 #include <QDir>
 #include <QFileInfo>
 #include <QString>
@@ -9,10 +8,12 @@
 #include <string>
 #include <string_view>
 
+#include "settings_home.h"
+
 namespace veskarin::testing {
 
-// A temporary folder made the current directory and the settings' home for one test, with an
-// installed settings store unless a test writes another. Restores both afterwards.
+// A temporary folder made the current directory for one test, its "config" folder the settings'
+// home, with an installed settings store unless a test writes another. Restores both afterwards.
 class Sandbox {
 public:
     Sandbox();
@@ -37,7 +38,7 @@ public:
 private:
     QTemporaryDir folder_;
     QString previousDir_;
-    QByteArray previousConfigHome_;
+    SettingsHome settingsHome_;
 };
 
 }  // namespace veskarin::testing

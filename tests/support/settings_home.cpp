@@ -1,0 +1,61 @@
+#include "settings_home.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <system_error>
+
+namespace veskarin::testing {
+namespace {
+
+std::filesystem::path MakeTemporaryFolder() {
+    std::string pattern = std::filesystem::temp_directory_path() / "veskarin-test-XXXXXX";
+    if (::mkdtemp(pattern.data()) == nullptr) {
+        throw std::system_error(errno, std::generic_category(), "no temporary folder");
+    }
+    return pattern;
+}
+
+}  // namespace
+
+std::string InstalledSettings(std::string_view top, std::string_view left) {
+    std::string text = "[software\\\\veskarin]\n\"InstallPath\"=\"/opt/veskarin/bin\"\n";
+    text.append("\"LastTopPos\"=").append(top).append("\n");
+    text.append("\"LastLeftPos\"=").append(left).append("\n");
+    return text;
+}
+
+SettingsHome::SettingsHome() : SettingsHome(MakeTemporaryFolder()) { ownsRoot_ = true; }
+
+SettingsHome::SettingsHome(std::filesystem::path root) : root_(std::move(root)), ownsRoot_(false) {
+    if (const char* old = std::getenv("XDG_CONFIG_HOME")) previous_ = old;
+    ::setenv("XDG_CONFIG_HOME", root_.c_str(), 1);
+}
+
+SettingsHome::~SettingsHome() {
+    if (previous_) {
+        ::setenv("XDG_CONFIG_HOME", previous_->c_str(), 1);
+    } else {
+        ::unsetenv("XDG_CONFIG_HOME");
+    }
+    std::error_code ignored;
+    if (ownsRoot_) std::filesystem::remove_all(root_, ignored);
+}
+
+void SettingsHome::writeSettings(std::string_view content) const {
+    std::filesystem::create_directories(settingsFile().parent_path());
+    std::ofstream out(settingsFile(), std::ios::binary | std::ios::trunc);
+    out.write(content.data(), static_cast<std::streamsize>(content.size()));
+    if (!out.flush()) throw std::runtime_error("cannot write " + settingsFile().string());
+}
+
+std::string SettingsHome::readSettings() const {
+    std::ifstream in(settingsFile(), std::ios::binary);
+    std::ostringstream content;
+    content << in.rdbuf();
+    return content.str();
+}
+
+}  // namespace veskarin::testing

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+// Plain C++, so that the settings tests need no Qt.
+namespace veskarin::testing {
+
+// The settings file as the installation writes it, with the two positions' values as they stand
+// in the file: InstalledSettings("\"0\"", "dword:00000064").
+std::string InstalledSettings(std::string_view top, std::string_view left);
+
+// Makes a folder the settings' home (XDG_CONFIG_HOME) while it lives, so that no test ever reads
+// or writes the user's own settings; restores the previous home afterwards.
+class SettingsHome {
+public:
+    // A fresh temporary folder, removed afterwards.
+    SettingsHome();
+    // A folder that the caller owns; it need not exist yet.
+    explicit SettingsHome(std::filesystem::path root);
+    ~SettingsHome();
+    SettingsHome(const SettingsHome&) = delete;
+    SettingsHome& operator=(const SettingsHome&) = delete;
+
+    const std::filesystem::path& root() const { return root_; }
+    std::filesystem::path settingsFile() const { return root_ / "veskarin" / "settings.reg"; }
+
+    void writeSettings(std::string_view content) const;
+    std::string readSettings() const;
+
+private:
+    std::filesystem::path root_;
+    bool ownsRoot_;
+    std::optional<std::string> previous_;
+};
+
+}  // namespace veskarin::testing
