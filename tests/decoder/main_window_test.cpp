@@ -64,6 +64,9 @@ const CheckCase kChecks[] = {
     {"WidthDoesNotDivide", "0114123", "Unable to load the file. Wrong format.", "Unable to paste the code. Wrong format."},
 };
 
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const CheckCase& c, std::ostream* out) { *out << c.name; }
+
 class CodeChecks : public DecoderTest, public ::testing::WithParamInterface<CheckCase> {};
 
 TEST_P(CodeChecks, LoadedFileIsRefusedAndTheMemosKeepWhatTheyShowed) {

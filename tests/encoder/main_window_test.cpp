@@ -111,6 +111,9 @@ struct LoadCase {
     bool noticeShown;
 };
 
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const LoadCase& c, std::ostream* out) { *out << c.name; }
+
 class LoadingText : public EncoderTest, public ::testing::WithParamInterface<LoadCase> {};
 
 TEST_P(LoadingText, GivesTheInitialTextTheMemoShows) {

@@ -63,6 +63,9 @@ struct TargetCase {
     const char* target;
 };
 
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const TargetCase& c, std::ostream* out) { *out << c.argument; }
+
 class QuickTargets : public QuickEncoding, public ::testing::WithParamInterface<TargetCase> {};
 
 TEST_P(QuickTargets, NameTheCodeAfterTheText) {
