@@ -14,25 +14,12 @@ TEST_F(MainWindow, StartsWithItsDesignedControlsAndStates) {
     EXPECT_EQ(decoder().FormsCreated, 3);
     EXPECT_FALSE(decoder().isVisible());
     EXPECT_EQ(decoder().size(), QSize(465, 438));
-    struct Expected {
-        const char* name;
-        QRect geometry;
-        QString caption;
-        bool enabled;
-    };
-    const Expected table[] = {
+    expectButtons({
         {"bbnLoadCode", {400, 24, 57, 25}, "Load...", true}, {"bbnPaste", {400, 56, 57, 25}, "Paste", true},
         {"bbnDecode", {400, 88, 57, 33}, "Decode", false},   {"bbnBrowseKey", {392, 160, 65, 21}, "Browse...", true},
         {"bbnCopy", {400, 232, 57, 25}, "Copy", false},      {"bbnSaveText", {400, 264, 57, 89}, "Save...", false},
         {"spbC", {352, 392, 105, 17}, "Copyrights", true},   {"spbExit", {352, 416, 105, 17}, "Exit", true},
-    };
-    for (const auto& expected : table) {
-        auto* button = control<QAbstractButton>(expected.name);
-        ASSERT_NE(button, nullptr);
-        EXPECT_EQ(button->geometry(), expected.geometry) << expected.name;
-        EXPECT_EQ(button->text(), expected.caption) << expected.name;
-        EXPECT_EQ(button->isEnabled(), expected.enabled) << expected.name;
-    }
+    });
     EXPECT_EQ(control<QAbstractButton>("spbEncoder")->text(), "Switch to encoder");
     EXPECT_EQ(control<QWidget>("spbEncoder")->geometry().right(), 352 + 105 - 1);
     EXPECT_EQ(control<QWidget>("mmoCode")->geometry(), QRect(8, 24, 385, 97));

@@ -19,13 +19,7 @@ TEST_F(MainWindow, StartsWithItsDesignedControlsAndStates) {
     EXPECT_FALSE(messageWindow().isVisible());
     EXPECT_EQ(coder().size(), QSize(465, 419));
 
-    struct Expected {
-        const char* name;
-        QRect geometry;
-        QString caption;
-        bool enabled;
-    };
-    const Expected table[] = {
+    expectButtons({
         {"bbnLoad", {400, 24, 57, 25}, "Load...", true},
         {"bbnPaste", {400, 56, 57, 25}, "Paste", true},
         {"bbnClear", {400, 88, 57, 25}, "Clear", false},
@@ -36,14 +30,7 @@ TEST_F(MainWindow, StartsWithItsDesignedControlsAndStates) {
         {"bbnSaveCode", {400, 304, 57, 33}, "Save...", false},
         {"spbC", {352, 376, 105, 17}, "Copyrights", true},
         {"spbExit", {352, 400, 105, 17}, "Exit", true},
-    };
-    for (const auto& expected : table) {
-        auto* button = control<QAbstractButton>(expected.name);
-        ASSERT_NE(button, nullptr);
-        EXPECT_EQ(button->geometry(), expected.geometry) << expected.name;
-        EXPECT_EQ(button->text(), expected.caption) << expected.name;
-        EXPECT_EQ(button->isEnabled(), expected.enabled) << expected.name;
-    }
+    });
     // The switch button keeps its right edge and grows left when the font needs it.
     EXPECT_EQ(control<QWidget>("spbDecoder")->geometry().right(), 352 + 105 - 1);
     EXPECT_EQ(control<QWidget>("spbDecoder")->y(), 352);

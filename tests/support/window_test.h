@@ -34,6 +34,23 @@ protected:
         QTest::mouseClick(control<QAbstractButton>(name, window), Qt::LeftButton);
     }
     bool enabled(const char* name) { return control<QWidget>(name)->isEnabled(); }
+
+    // A button as the design places, labels and enables it at start.
+    struct DesignedButton {
+        const char* name;
+        QRect geometry;
+        QString caption;
+        bool enabled;
+    };
+    void expectButtons(std::initializer_list<DesignedButton> buttons) {
+        for (const auto& expected : buttons) {
+            auto* button = control<QAbstractButton>(expected.name);
+            ASSERT_NE(button, nullptr);
+            EXPECT_EQ(button->geometry(), expected.geometry) << expected.name;
+            EXPECT_EQ(button->text(), expected.caption) << expected.name;
+            EXPECT_EQ(button->isEnabled(), expected.enabled) << expected.name;
+        }
+    }
     QString sentenceShown() { return messageWindow().isVisible() ? messageWindow().sentence() : QString(); }
 
     // A top-level window while start-up still runs, before the windows are handed to the test.
