@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Sets Veskarin up for the current user: installs what it needs, builds it in Release, installs it
-# under ~/.local, registers it (the settings file records where it is), and starts the encoder.
+# under ~/.local, registers it (the settings file records where it is; the desktop learns of the
+# programs, the .etx type and the file managers' entries), and starts the encoder.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -15,12 +16,8 @@ fi
 scripts/register-desktop.sh "$prefix"
 echo "Installed in $prefix/bin."
 
-if [ -x "$prefix/bin/glyphseal" ]; then
-  exec "$prefix/bin/glyphseal"
+if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
+  echo "No desktop session here: start the encoder from your desktop's menu or with $prefix/bin/glyphseal."
+  exit 0
 fi
-cat <<TXT
-The windows are not built yet; use the command line:
-  $prefix/bin/veskarin newkey my.key
-  $prefix/bin/veskarin encode --key my.key letter.txt --output letter.etx
-  $prefix/bin/veskarin decode --key my.key letter.etx --output letter.txt
-TXT
+exec "$prefix/bin/glyphseal"
