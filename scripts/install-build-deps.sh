@@ -7,6 +7,7 @@ packages=(
   libsodium-dev qt6-base-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth desktop-file-utils shared-mime-info xdg-utils
+  clang libclang-rt-14-dev
   libglib2.0-bin libxml2-utils
 )
 missing=()

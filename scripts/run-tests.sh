@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test headless: once in a normal build, once under
-# AddressSanitizer and UndefinedBehaviorSanitizer.
+# AddressSanitizer and UndefinedBehaviorSanitizer; then each fuzz target for 30 seconds.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -17,3 +17,4 @@ run_suite() {
 
 run_suite release
 run_suite sanitize
+scripts/fuzz.sh 30

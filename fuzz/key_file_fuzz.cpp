@@ -1,0 +1,53 @@
+// The key file reader on any bytes: it never fails other than with its sentence, it looks at no
+// more than a reader loads, and what it reads it reads again from the key written out anew.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "core/key_table.h"
+#include "core/messages.h"
+#include "core/number.h"
+#include "fuzz_check.h"
+
+namespace {
+
+using veskarin::Key;
+using veskarin::fuzz::Require;
+
+bool SameKey(const Key& a, const Key& b) {
+    return a.codeWidth == b.codeWidth && a.version == b.version && a.codes == b.codes;
+}
+
+// The key in its own width, each code with leading zeros; `thirdByte` stands where it stood.
+std::string Rendered(const Key& key, char thirdByte) {
+    std::string bytes = key.version + thirdByte + static_cast<char>('0' + key.codeWidth);
+    for (const std::uint16_t code : key.codes) {
+        const std::string digits = std::to_string(code);
+        bytes.append(key.codeWidth - digits.size(), '0').append(digits);
+    }
+    return bytes;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    const auto key = veskarin::ParseKeyFile(bytes);
+
+    // LoadKeyFile reads only this much of a file.
+    const auto prefixKey = veskarin::ParseKeyFile(bytes.substr(0, veskarin::kMaxKeyFileBytesRead));
+    Require(key.ok() == prefixKey.ok(), "the bytes past what a reader loads decide nothing");
+    if (!key.ok()) {
+        Require(key.failure() == veskarin::messages::kKeyFileUnreadable, "a bad key is unreadable");
+        return 0;
+    }
+    Require(SameKey(key.value(), prefixKey.value()), "the bytes past what a reader loads change nothing");
+    Require(key->codeWidth >= 1 && key->codeWidth <= veskarin::kMaxCodeWidth, "a width of 1 to 9");
+    Require(key->version.size() == 2 && !veskarin::IsNotNumber(key->version), "a numeric version");
+
+    if (!veskarin::CodesFitCodeWidth(key.value())) return 0;
+    const auto again = veskarin::ParseKeyFile(Rendered(key.value(), bytes[2]));
+    Require(again.ok() && SameKey(again.value(), key.value()), "a key written out reads the same");
+    return 0;
+}

@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# Builds the fuzz targets with clang, then runs each for SECONDS (default 30) on a copy of its seed
+# corpus under AddressSanitizer and UndefinedBehaviorSanitizer. Fails when any target crashes or finds
+# a broken property; the input that did it is kept in build/fuzz/findings/<target>/.
+#   scripts/fuzz.sh [SECONDS]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+seconds=${1:-30}
+build=${FUZZ_BUILD_DIR:-build/fuzz}
+targets=(key_file code_decoding number registry_file)
+
+CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DVESKARIN_FUZZ=ON -DVESKARIN_BUILD_WINDOWS=OFF -DVESKARIN_BUILD_BENCHMARKS=OFF \
+  -DVESKARIN_BUILD_TESTS=OFF >/dev/null
+cmake --build "$build" -j "${FUZZ_JOBS:-$(nproc)}" --target "${targets[@]/#/fuzz_}"
+
+export UBSAN_OPTIONS=print_stacktrace=1
+failed=()
+for target in "${targets[@]}"; do
+  corpus=$build/corpus/$target
+  findings=$build/findings/$target
+  log=$build/fuzz_$target.log
+  rm -rf "$corpus" "$findings"
+  mkdir -p "$corpus" "$findings"
+  cp fuzz/corpus/"$target"/* "$corpus"/
+  if "$build/fuzz/fuzz_$target" -max_total_time="$seconds" -print_final_stats=1 \
+       -artifact_prefix="$findings/" "$corpus" >"$log" 2>&1; then
+    runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log")
+    speed=$(sed -n 's/^stat::average_exec_per_sec: *//p' "$log")
+    echo "fuzz_$target: ${runs} runs in ${seconds} s, ${speed} exec/s, nothing found"
+  else
+    tail -n 40 "$log"
+    echo "fuzz_$target FAILED; the input is in $findings/"
+    failed+=("$target")
+  fi
+done
+echo "fuzz: $((${#targets[@]} - ${#failed[@]})) passed, ${#failed[@]} failed"
+[ ${#failed[@]} -eq 0 ]
