@@ -5,7 +5,6 @@
 
 #include <QWidget>
 
-
 namespace veskarin {
 namespace {
 
@@ -63,8 +62,11 @@ void WindowPlacement::RestorePosition(QWidget& mainWindow) {
 
 void WindowPlacement::SavePosition(const QWidget& mainWindow) {
     if (!ReadSettings()) return;
-    if (!store_.writeString(kLastLeftPos, std::to_string(mainWindow.x()))) return;
-    store_.writeString(kLastTopPos, std::to_string(mainWindow.y()));
+    // Both edges in one rewrite: two programs closing at once must never leave the left edge of one
+    // beside the top edge of the other.
+    const std::string left = std::to_string(mainWindow.x());
+    const std::string top = std::to_string(mainWindow.y());
+    store_.writeStrings({{kLastLeftPos, left}, {kLastTopPos, top}});
 }
 
 }  // namespace veskarin

@@ -24,7 +24,8 @@ public:
     // At start-up: disables the whole main window when the settings fail; otherwise places the
     // window at the saved position, unless the saved left edge is "-1" (the window stays centred).
     void RestorePosition(QWidget& mainWindow);
-    // At closing: writes the left edge, then the top edge. A refused write is given up quietly.
+    // At closing: writes the left edge and the top edge, in one rewrite of the store. A refused write
+    // is given up quietly.
     void SavePosition(const QWidget& mainWindow);
 
     const std::string& InstallDir() const { return installDir_; }

@@ -53,12 +53,16 @@ std::optional<std::string> SettingsStore::readString(std::string_view name) cons
     return RegistryFile::Parse(*content).readString(openKeyPath_, name);
 }
 
-bool SettingsStore::writeString(std::string_view name, std::string_view text) {
+bool SettingsStore::writeStrings(
+    std::initializer_list<std::pair<std::string_view, std::string_view>> namedTexts) {
     if (openKeyPath_.empty()) return false;
     const auto content = ReadFileBytes(filePath_);
     if (!content) return false;
     RegistryFile file = RegistryFile::Parse(*content);
-    return file.setString(openKeyPath_, name, text) && ReplaceFileBytes(filePath_, file.Serialize());
+    for (const auto& [name, text] : namedTexts) {
+        if (!file.setString(openKeyPath_, name, text)) return false;
+    }
+    return ReplaceFileBytes(filePath_, file.Serialize());
 }
 
 }  // namespace veskarin

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace veskarin {
 
@@ -31,9 +33,11 @@ public:
     // The text of a string value up to its first null character; an empty text for a value of
     // another type that holds no data. Nothing for other types, or when the file cannot be read.
     std::optional<std::string> readString(std::string_view name) const;
-    // Changes that one existing value into a plain string and rewrites the file atomically, every
-    // other line as it was. False on any failure, the file then unchanged.
-    bool writeString(std::string_view name, std::string_view text);
+    // Changes existing values into plain strings, all in one atomic rewrite of the file, every other
+    // line as it was: a program that reads the file meanwhile sees all of them changed or none. False
+    // on any failure (a value missing, a text the file cannot hold), the file then unchanged.
+    bool writeStrings(std::initializer_list<std::pair<std::string_view, std::string_view>> namedTexts);
+    bool writeString(std::string_view name, std::string_view text) { return writeStrings({{name, text}}); }
 
 private:
     std::string filePath_;

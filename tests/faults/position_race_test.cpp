@@ -1,0 +1,86 @@
+// Two programs saving their position at the same moment: the settings file stays whole at every
+// moment, and it holds one program's position, never the left edge of one beside the top edge of
+// the other.
+#include <QProcess>
+
+#include <array>
+#include <optional>
+#include <set>
+#include <string>
+#include <utility>
+
+#include "shell/file_bytes.h"
+#include "shell/registry_file.h"
+#include "support/sandbox.h"
+#include "test_support.h"
+
+#include <gtest/gtest.h>
+
+namespace veskarin::testing {
+namespace {
+
+using Position = std::pair<std::string, std::string>;  // left, top
+
+constexpr int kSavesEach = 40;
+
+class PositionRace : public ::testing::Test {
+protected:
+    Sandbox sandbox;
+
+    // The file as another program would read it now; the test fails unless it is whole.
+    std::optional<Position> positionNow(const std::string& installed) {
+        const auto content = ReadFileBytes(sandbox.settingsFile().toStdString());
+        if (!content) {
+            ADD_FAILURE() << "the settings file is missing";
+            return std::nullopt;
+        }
+        const RegistryFile file = RegistryFile::Parse(*content);
+        const auto left = file.readString("software\\veskarin", "LastLeftPos");
+        const auto top = file.readString("software\\veskarin", "LastTopPos");
+        if (!left || !top || content->find(installed) == std::string::npos) {
+            ADD_FAILURE() << "the settings file is not whole:\n" << *content;
+            return std::nullopt;
+        }
+        return Position{*left, *top};
+    }
+};
+
+TEST_F(PositionRace, TheFileHoldsOneProgramsWholePositionAtEveryMoment) {
+    sandbox.writeSettings(QStringLiteral("7"), QStringLiteral("7"));
+    const std::string installPathLine = "\"InstallPath\"=\"/opt/veskarin/bin\"\n";
+    ASSERT_NE(ReadFile(sandbox.settingsFile().toStdString()).find(installPathLine), std::string::npos);
+
+    const std::array<Position, 2> saved = {Position{"100", "200"}, Position{"300", "400"}};
+    std::array<QProcess, 2> programs;
+    for (std::size_t i = 0; i < programs.size(); ++i) {
+        programs[i].start(QStringLiteral(POSITION_SAVER),
+                          {QString::fromStdString(saved[i].first), QString::fromStdString(saved[i].second),
+                           QString::number(kSavesEach)});
+    }
+    for (QProcess& program : programs) {
+        ASSERT_TRUE(program.waitForReadyRead(10000)) << program.readAllStandardError().toStdString();
+    }
+    for (QProcess& program : programs) program.write("go\n");
+
+    const std::set<Position> allowed = {Position{"7", "7"}, saved[0], saved[1]};
+    std::set<Position> seen;
+    while (programs[0].state() != QProcess::NotRunning || programs[1].state() != QProcess::NotRunning) {
+        // A broken file is told once.
+        const auto position = HasFailure() ? std::nullopt : positionNow(installPathLine);
+        if (position) seen.insert(*position);
+        for (QProcess& program : programs) program.waitForFinished(1);
+    }
+    for (QProcess& program : programs) {
+        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(program.exitCode(), 0) << program.readAllStandardError().toStdString();
+    }
+    for (const Position& position : seen) {
+        EXPECT_TRUE(allowed.count(position)) << "left " << position.first << " beside top " << position.second;
+    }
+    const auto last = positionNow(installPathLine);
+    ASSERT_TRUE(last);
+    EXPECT_TRUE(*last == saved[0] || *last == saved[1]) << "left " << last->first << ", top " << last->second;
+}
+
+}  // namespace
+}  // namespace veskarin::testing

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <QStringList>
+
+#include <ostream>
+#include <string>
+
+#include "decoder/ndecoder.h"
+#include "encoder/ncoder.h"
+#include "shell/main_window.h"
+#include "support/window_test.h"
+
+namespace veskarin::testing {
+
+enum class Program { Encoder, Decoder };
+
+// The designed names of what the tests use in either program's main window.
+struct ProgramDesign {
+    const char* name;
+    const char* verb;            // of its quick run
+    const char* keyDialog;
+    const char* browseKey;
+    const char* run;             // the button of the run, and its caption when no run goes on
+    const char* runCaption;
+    const char* saveDialog;
+    const char* save;
+    const char* inputExtension;   // of the file its quick run reads
+    const char* outputExtension;  // of the file its quick run writes beside it
+};
+const ProgramDesign& DesignOf(Program program);
+inline std::string ProgramName(Program program) { return DesignOf(program).name; }
+void PrintTo(Program program, std::ostream* out);
+
+// Either program's real windows in a sandbox that holds a key, the desktop answered by the test. The
+// encoder turns a text into a code and the decoder the code back into the text; the tests speak of
+// the text and leave the rest to these helpers.
+class ProgramTest : public WindowTest {
+protected:
+    QString key;
+    void SetUp() override { key = sandbox.makeKey(); }
+
+    // The program that the next start starts; the encoder unless a test says otherwise.
+    void setProgram(Program program) { program_ = program; }
+    void start(const QStringList& arguments = {});
+    const ProgramDesign& design() const { return DesignOf(program_); }
+    MainWindow& window();
+    QWidget& mainWindow() override { return window(); }
+    TfrmError& messageWindow() override;
+    std::string sentence() { return sentenceShown().toStdString(); }
+
+    // What the program takes to give `text`: the text itself, or its code under the key.
+    std::string inputFor(const std::string& text);
+    // Pastes the input for `text`, chooses the key through Browse and runs.
+    void runOn(const std::string& text);
+    // The final code or the final text of the last run, as a save writes it.
+    std::string result();
+    // The text that saved bytes stand for, read with the key.
+    std::string textOf(const std::string& saved);
+
+    std::string settingsBytes() const;
+
+    // The run is over and the controls that a save or a run leaves behind can be used.
+    void expectUsable();
+
+private:
+    Program program_ = Program::Encoder;
+    EncoderWindows encoder_;
+    DecoderWindows decoder_;
+};
+
+}  // namespace veskarin::testing
