@@ -28,14 +28,16 @@ QRegularExpression WildcardPattern(const QString& pattern) {
                               QRegularExpression::DotMatchesEverythingOption);
 }
 
-// The first entry of the folder that the pattern names, in the listing's order.
+// The first entry of the folder that the pattern names, in the listing's order, as a full path in
+// that folder.
 QString FirstMatch(const QString& patternPath) {
     const QFileInfo pattern(patternPath);
     const QRegularExpression wildcard = WildcardPattern(pattern.fileName());
-    const auto entries = pattern.dir().entryList(
-        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+    const QDir folder = pattern.dir();
+    const auto entries =
+        folder.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
     for (const QString& entry : entries) {
-        if (wildcard.match(entry).hasMatch()) return entry;
+        if (wildcard.match(entry).hasMatch()) return folder.absoluteFilePath(entry);
     }
     return {};
 }
@@ -48,10 +50,9 @@ StartMode ExamineCommandLine(const QStringList& arguments, const QString& verb) 
     if (first.compare(verb, Qt::CaseInsensitive) == 0) {
         const QString second = arguments.value(1);
         if (second.isEmpty()) return mode;
-        const QString match = FirstMatch(QDir::current().absoluteFilePath(second));
-        if (match.isEmpty()) return mode;
-        // The name found is taken in the current directory, where the shell starts us on a file.
-        const QString file = QDir::current().absoluteFilePath(match);
+        // The name found is taken in the folder it was found in: file managers pass full paths and
+        // need not start the program in the file's folder.
+        const QString file = FirstMatch(QDir::current().absoluteFilePath(second));
         if (IsExistingFile(file)) mode = {StartMode::Kind::Quick, file};
         return mode;
     }

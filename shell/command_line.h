@@ -16,8 +16,8 @@ struct StartMode {
 
 // Reads the arguments after the program's name. A first argument equal to `verb` in any letter case
 // asks for a quick run: the second is resolved against the current directory and searched as a
-// pattern (* and ?, hidden entries too); the first match, resolved against the current directory,
-// is the file, if it is a file. Any other first argument naming an existing file opens it.
+// pattern (* and ?, hidden entries too); the first match in its folder is the file, if it is a
+// file. Any other first argument naming an existing file opens it.
 StartMode ExamineCommandLine(const QStringList& arguments, const QString& verb);
 
 // The name after its last folder separator.

@@ -81,6 +81,16 @@ INSTANTIATE_TEST_SUITE_P(Names, QuickTargets,
                                            TargetCase{"*.txt", "Encode", "a.b.txt", "a.b.etx"},
                                            TargetCase{"c.t?t", "ENCODE", "c.txt", "c.etx"}));
 
+// File managers pass a full path and may start the program in another folder.
+TEST_F(QuickEncoding, AFullPathIntoAnotherFolderEncodesThatFile) {
+    sandbox.writeFile("docs/letter.txt", "from docs");
+    sandbox.writeFile("letter.txt", "the one in the current folder");
+    quickEncode(sandbox.path("docs/letter.txt"));
+    EXPECT_EQ(coder().CommandFile, sandbox.path("docs/letter.txt"));
+    EXPECT_EQ(decodeWith(key, sandbox.readFile("docs/letter.etx")), "from docs");
+    EXPECT_FALSE(sandbox.exists("letter.etx"));
+}
+
 TEST_F(QuickEncoding, CommandLinesThatNameNothingUsableStartTheNormalWindow) {
     QDir().mkdir(sandbox.path("folder"));
     const QStringList lines[] = {{"ENCODE"}, {"ENCODE", "missing.txt"}, {"ENCODE", "folder"}, {"encode", "*.none"},
