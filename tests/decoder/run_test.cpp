@@ -145,7 +145,9 @@ TEST_F(DecodingRun, DecodeWithNoCodeEndsAtOnceWithAnEmptyText) {
 }
 
 TEST_F(DecodingRun, FinalTextIsShownUpToTheMemoLimit) {
-    const std::string lines = std::string(16898, 'x') + "\r\n";  // 16900 bytes, a line break counting two
+    // 16900 bytes, a line break counting two. Appended: g++ 12 warns falsely (-Warray-bounds) on
+    // std::string&& + "\r\n" here.
+    const std::string lines = std::string(16898, 'x').append("\r\n");
     for (const std::string& text : {lines + lines, lines + lines + "x"}) {
         startWithCode(encode(text));
         click("bbnDecode");
