@@ -258,10 +258,15 @@ void TfrmCoder::EncodeInitialText() {
     // The run works on its own copy: edits made in the memo meanwhile serve the next run.
     const std::string text = InitialText;
     RunProgress progress(*prbCoding, text.size());
+    // The run writes into the (emptied) final code's own memory, taken out of it for the run, so a
+    // STOP that empties the final code cannot pull it from under the run, and runs after the first
+    // write into pages already there instead of touching fresh ones for every digit.
     std::string code;
+    code.swap(FinalCode);
     const bool completed = EncodeText(key_, columns_, text, code, KeepResponsive(progress, Running));
+    if (!completed) code.clear();  // a stopped run leaves the final code empty, as its STOP made it
+    FinalCode.swap(code);
     if (completed) {
-        if (!text.empty()) FinalCode = std::move(code);
         showFinalCode();
         bbnCopy->setEnabled(!FinalCode.empty());
         bbnSaveCode->setEnabled(!FinalCode.empty());

@@ -30,16 +30,18 @@ std::optional<Key> LoadKeyForRun(const QString& fileName, bool quickMode, KeyUse
 RunProgress::RunProgress(QProgressBar& bar, std::uint64_t steps) : bar_(bar) {
     while ((steps >> shift_) > static_cast<std::uint64_t>(INT_MAX)) ++shift_;
     bar_.setMaximum(static_cast<int>(steps >> shift_));
+    maximum_ = std::max(bar_.maximum(), 1);
 }
 
 void RunProgress::show(std::uint64_t stepsDone) {
     // Setting the bar costs more than the 50 bytes between two calls; set it only when the change
     // shows, that is when the filled part grows by a pixel.
-    const int value = static_cast<int>(stepsDone >> shift_);
-    const qint64 width = bar_.width();
-    const qint64 maximum = std::max(bar_.maximum(), 1);
-    if (value * width / maximum == bar_.value() * width / maximum && value != bar_.maximum()) return;
-    bar_.setValue(value);
+    const auto value = static_cast<qint64>(stepsDone >> shift_);
+    if (value < nextVisibleValue_ && value != maximum_) return;
+    bar_.setValue(static_cast<int>(value));
+    const qint64 width = std::max(bar_.width(), 1);
+    const qint64 pixels = value * width / maximum_;
+    nextVisibleValue_ = ((pixels + 1) * maximum_ + width - 1) / width;
 }
 
 KeepGoing KeepResponsive(RunProgress& progress, const bool& running) {

@@ -35,6 +35,8 @@ public:
 private:
     QProgressBar& bar_;
     int shift_ = 0;
+    qint64 maximum_ = 1;
+    qint64 nextVisibleValue_ = 0;  // the first value whose filled part is a pixel longer
 };
 
 // What a window's run does at each of its pacing points: shows the progress, lets pending window
