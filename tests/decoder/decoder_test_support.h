@@ -2,7 +2,6 @@
 
 #include <QLineEdit>
 
-#include "core/encoding.h"
 #include "core/key_table.h"
 #include "decoder/decoder.h"
 #include "decoder/ndecoder.h"
@@ -28,14 +27,7 @@ protected:
     QWidget& mainWindow() override { return *windows.frmDecoder; }
     TfrmError& messageWindow() override { return *windows.frmError; }
 
-    std::string encode(const std::string& text) {
-        const auto loaded = LoadKeyFile(key.toStdString());
-        EXPECT_TRUE(loaded.ok());
-        ColumnStream columns;
-        std::string code;
-        EncodeText(loaded.value(), columns, text, code);
-        return code;
-    }
+    std::string encode(const std::string& text) { return EncodeWithKeyFile(key, text); }
     // Loads a file holding `code` through the Load dialog.
     void loadCode(const std::string& code, const QString& name = QStringLiteral("letter.etx")) {
         sandbox.writeFile(name, code);

@@ -1,8 +1,6 @@
 #include "program_test.h"
 
-#include "core/column_stream.h"
 #include "core/decoding.h"
-#include "core/encoding.h"
 #include "core/key_table.h"
 #include "decoder/decoder.h"
 #include "encoder/coder.h"
@@ -58,12 +56,7 @@ TfrmError& ProgramTest::messageWindow() {
 
 std::string ProgramTest::inputFor(const std::string& text) {
     if (program_ == Program::Encoder) return text;
-    const auto loaded = LoadKeyFile(key.toStdString());
-    EXPECT_TRUE(loaded.ok());
-    ColumnStream columns;
-    std::string code;
-    EncodeText(loaded.value(), columns, text, code);
-    return code;
+    return EncodeWithKeyFile(key, text);
 }
 
 void ProgramTest::runOn(const std::string& text) {

@@ -6,7 +6,9 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "core/encoding.h"
 #include "core/key_generation.h"
+#include "core/key_table.h"
 
 namespace veskarin::testing {
 
@@ -54,6 +56,15 @@ void Sandbox::removeSettings() const { std::filesystem::remove(settingsHome_.set
 QString Sandbox::makeKey(const QString& name) const {
     writeFile(name, RenderKeyFile(GenerateKey()));
     return path(name);
+}
+
+std::string EncodeWithKeyFile(const QString& keyFile, std::string_view text) {
+    const auto key = LoadKeyFile(keyFile.toStdString());
+    if (!key) throw std::runtime_error(std::string(key.failure()));
+    ColumnStream columns;
+    std::string code;
+    EncodeText(key.value(), columns, text, code);
+    return code;
 }
 
 }  // namespace veskarin::testing

@@ -41,4 +41,7 @@ private:
     SettingsHome settingsHome_;
 };
 
+// The code of `text` made with the key file, as the encoder makes it.
+std::string EncodeWithKeyFile(const QString& keyFile, std::string_view text);
+
 }  // namespace veskarin::testing
