@@ -21,7 +21,6 @@ class CodeChecker {
 public:
     void feed(std::string_view piece);
     bool hasNonDigit() const { return nonDigitSeen_; }
-    std::uint64_t length() const { return length_; }
     Failure finish(CodeSource source) const;
 
 private:

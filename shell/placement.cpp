@@ -1,7 +1,7 @@
 #include "placement.h"
 
 #include "core/number.h"
-#include "shell_messages.h"
+#include "window_messages.h"
 
 #include <QWidget>
 

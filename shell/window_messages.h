@@ -3,8 +3,14 @@
 #include <cstddef>
 #include <string_view>
 
-// Sentences and limits of the two programs' main windows.
+// Sentences and limits the two programs' windows share.
 namespace veskarin::messages {
+
+// The settings store's reader shows these when the installation is missing or damaged.
+inline constexpr std::string_view kNotInstalledProperly =
+    "The application has not been installed properly.";
+inline constexpr std::string_view kNotInstalledCorrectly =
+    "The application has not been installed correctly.";
 
 inline constexpr std::string_view kCannotPasteText = "Unable to paste the text.";
 inline constexpr std::string_view kCannotCopyCode = "Unable to copy the code.";

@@ -2,7 +2,7 @@
 
 #include "qt_printing.h"
 
-#include "shell/shell_messages.h"
+#include "shell/window_messages.h"
 #include "file_size_limit.h"
 #include "support/settings_home.h"
 
