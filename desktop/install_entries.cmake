@@ -54,9 +54,16 @@ function(install_program_entries PROGRAM VERB ACTION_NAME MIME_TYPE)
   configure_file("${src}/nautilus-script.in" "${staging}/${ACTION_NAME}" @ONLY)
 
   file(INSTALL DESTINATION "${datadir}/applications" TYPE FILE FILES "${staging}/${PROGRAM}.desktop")
-  # Dolphin runs a service menu outside the system folders only when the file is executable.
+  # Dolphin runs a service menu outside the system folders only when the file is executable; in
+  # /usr/share, where the package puts it, it is trusted as it is and Debian wants no executable
+  # bit on a file that is no program.
+  if(datadir STREQUAL "/usr/share")
+    set(service_menu_permissions OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
+  else()
+    set(service_menu_permissions ${executable_permissions})
+  endif()
   file(INSTALL DESTINATION "${datadir}/kio/servicemenus" TYPE FILE FILES "${staging}/${menu_id}.desktop"
-       FILE_PERMISSIONS ${executable_permissions})
+       FILE_PERMISSIONS ${service_menu_permissions})
   file(INSTALL DESTINATION "${datadir}/nemo/actions" TYPE FILE FILES "${staging}/${menu_id}.nemo_action")
   # Nautilus reads scripts only from the user's home; the set-up copies them there from here.
   file(INSTALL DESTINATION "${datadir}/veskarin/nautilus-scripts" TYPE FILE FILES "${staging}/${ACTION_NAME}"

@@ -9,6 +9,7 @@ packages=(
   xvfb xauth desktop-file-utils shared-mime-info xdg-utils
   clang libclang-rt-14-dev
   libglib2.0-bin libxml2-utils
+  dpkg-dev file go-md2man lintian
 )
 missing=()
 for package in "${packages[@]}"; do
