@@ -22,9 +22,11 @@ namespace {
 constexpr char kProgramName[] = VESKARIN_PROGRAM_NAME;
 constexpr char kProgramsFolder[] = VESKARIN_PROGRAMS_FOLDER;
 
+// Missing for certain: neither the file nor a link by its name exists (a folder on the way may be
+// missing, or be a file). A file that cannot be looked at is left alone.
 bool IsMissing(const std::string& path) {
     struct stat info {};
-    return ::lstat(path.c_str(), &info) != 0 && errno == ENOENT;
+    return ::lstat(path.c_str(), &info) != 0 && (errno == ENOENT || errno == ENOTDIR);
 }
 
 }  // namespace

@@ -108,7 +108,7 @@ for entry in "$usr"/share/applications/*.desktop; do
 done
 for page in veskarin glyphseal glyphopen; do
   text=$(MANWIDTH=80 man -l "$usr/share/man/man1/$page.1.gz" 2>&1)
-  grep -q "^NAME" <<<"$text" && grep -q "^       $page - " <<<"$text" || fail "man page $page(1): $text"
+  grep -q "^NAME" <<<"$text" && grep -qE "^ +$page +- " <<<"$text" || fail "man page $page(1): $text"
 done
 for program in "$programs/glyphseal" "$programs/glyphopen"; do
   if ldd "$program" | grep -q 'not found'; then fail "$program misses libraries: $(ldd "$program")"; fi
