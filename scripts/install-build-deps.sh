@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Veskarin needs to build, test and run, when any is missing.
+# With --package-checks also lintian, which the test of the Debian package runs when it is there:
+# it is large, and the per-user set-up has no need of it.
 set -euo pipefail
 
 packages=(
@@ -9,8 +11,11 @@ packages=(
   xvfb xauth desktop-file-utils shared-mime-info xdg-utils
   clang libclang-rt-14-dev
   libglib2.0-bin libxml2-utils
-  dpkg-dev file go-md2man lintian
+  dpkg-dev file go-md2man
 )
+if [ "${1-}" = --package-checks ]; then
+  packages+=(lintian)
+fi
 missing=()
 for package in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" || missing+=("$package")

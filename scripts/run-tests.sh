@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test headless: once in a normal build, once under
-# AddressSanitizer and UndefinedBehaviorSanitizer; then each fuzz target for 30 seconds.
+# AddressSanitizer and UndefinedBehaviorSanitizer (the Debian package is built and checked among
+# them); then each fuzz target for 30 seconds.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-scripts/install-build-deps.sh
+scripts/install-build-deps.sh --package-checks
 export QT_QPA_PLATFORM=offscreen
 jobs=$(nproc)
 
