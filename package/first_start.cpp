@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <iostream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -31,7 +32,7 @@ bool IsMissing(const std::string& path) {
 
 }  // namespace
 
-int main(int /*argc*/, char** argv) {
+int main(int argc, char** argv) {
     std::error_code error;
     const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
     if (error) {
@@ -51,8 +52,11 @@ int main(int /*argc*/, char** argv) {
     }
 
     std::string program = programsFolder + "/" + kProgramName;
-    argv[0] = program.data();
-    ::execv(program.c_str(), argv);
+    // A new list rather than argv with its first word replaced: a caller may pass no words at all.
+    std::vector<char*> arguments{program.data()};
+    for (int i = 1; i < argc; ++i) arguments.push_back(argv[i]);
+    arguments.push_back(nullptr);
+    ::execv(program.c_str(), arguments.data());
     const int failure = errno;
     std::cerr << kProgramName << ": " << program << ": " << std::strerror(failure) << '\n';
     return failure == ENOENT ? 127 : 126;
