@@ -106,6 +106,16 @@ for entry in "$usr"/share/applications/*.desktop; do
   report=$(desktop-file-validate "$entry" 2>&1) || fail "$entry is not valid: $report"
   if grep -E 'error|warning' <<<"$report"; then fail "$entry has errors or warnings"; fi
 done
+# Menus and context menus start the launchers on PATH, which set a new user up first.
+for entry in "glyphseal|applications/glyphseal.desktop|kio/servicemenus/veskarin-encode.desktop|nemo/actions/veskarin-encode.nemo_action|veskarin/nautilus-scripts/Encode with key…" \
+             "glyphopen|applications/glyphopen.desktop|kio/servicemenus/veskarin-decode.desktop|nemo/actions/veskarin-decode.nemo_action|veskarin/nautilus-scripts/Decode with key…"; do
+  IFS='|' read -r program files <<<"$entry"
+  IFS='|' read -r -a files <<<"$files"
+  for file in "${files[@]}"; do
+    grep -qF "/usr/bin/$program" "$usr/share/$file" && ! grep -q libexec "$usr/share/$file" ||
+      fail "$file does not start /usr/bin/$program"
+  done
+done
 for page in veskarin glyphseal glyphopen; do
   text=$(MANWIDTH=80 man -l "$usr/share/man/man1/$page.1.gz" 2>&1)
   grep -q "^NAME" <<<"$text" && grep -qE "^ +$page +- " <<<"$text" || fail "man page $page(1): $text"
