@@ -38,7 +38,7 @@ constexpr std::string_view kHelp =
 
 struct CommandLine {
     std::optional<std::string> keyGiven;
-    std::string output;
+    std::optional<std::string> output;
     std::vector<std::string> operands;
     bool force = false;
 };
@@ -82,7 +82,9 @@ std::optional<std::string> ParseOptions(const std::vector<std::string>& words, C
         if (key) {
             line.keyGiven = key;
         } else if (output) {
-            line.output = *output;
+            // An empty name, often a variable left unset, must not quietly mean standard output.
+            if (output->empty()) return "option " + word + " needs a file name, or - for standard output";
+            line.output = output;
         } else {
             return "unknown option " + word;
         }
@@ -92,32 +94,31 @@ std::optional<std::string> ParseOptions(const std::vector<std::string>& words, C
 
 }  // namespace
 
+// Prints the help or version text; a text that could not be written is a failure.
+int Show(std::string_view text) {
+    if (std::cout << text << std::flush) return veskarin::cli::kSuccess;
+    std::cerr << "Unable to write to standard output.\n";
+    return veskarin::cli::kFailure;
+}
+
 int main(int argc, char** argv) {
     using namespace veskarin::cli;
     std::vector<std::string> words(argv + 1, argv + argc);
     if (words.empty()) return UsageError("no command given");
     const std::string command = words.front();
-    if (command == "-h" || command == "--help" || command == "help") {
-        std::cout << kUsage << "\n" << kHelp;
-        return kSuccess;
-    }
-    if (command == "--version") {
-        std::cout << "veskarin " << VESKARIN_VERSION << "\n";
-        return kSuccess;
-    }
+    const std::string help = std::string(kUsage) + "\n" + std::string(kHelp);
+    if (command == "-h" || command == "--help" || command == "help") return Show(help);
+    if (command == "--version") return Show(std::string("veskarin ") + VESKARIN_VERSION + "\n");
     words.erase(words.begin());
     for (const auto& word : words) {
-        if (word == "-h" || word == "--help") {
-            std::cout << kUsage << "\n" << kHelp;
-            return kSuccess;
-        }
+        if (word == "-h" || word == "--help") return Show(help);
     }
     CommandLine line;
     if (auto problem = ParseOptions(words, line)) return UsageError(*problem);
 
     if (command == "newkey") {
         if (line.operands.size() != 1) return UsageError("newkey takes one KEYFILE");
-        if (line.keyGiven || !line.output.empty()) return UsageError("newkey takes no --key or --output");
+        if (line.keyGiven || line.output) return UsageError("newkey takes no --key or --output");
         return NewKey(line.operands.front(), line.force);
     }
     if (command == "encode" || command == "decode") {
@@ -125,8 +126,9 @@ int main(int argc, char** argv) {
         if (line.operands.size() > 1) return UsageError(command + " takes at most one INPUT");
         if (line.force) return UsageError(command + " takes no --force");
         const std::string input = line.operands.empty() ? "-" : line.operands.front();
-        return command == "encode" ? Encode(*line.keyGiven, input, line.output)
-                                   : Decode(*line.keyGiven, input, line.output);
+        if (input.empty()) return UsageError(command + " needs an INPUT file name, or - for standard input");
+        const std::string output = line.output.value_or("-");
+        return command == "encode" ? Encode(*line.keyGiven, input, output) : Decode(*line.keyGiven, input, output);
     }
     return UsageError("unknown command " + command);
 }
