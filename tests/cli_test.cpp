@@ -519,6 +519,11 @@ TEST_F(CliTest, AnInterruptedRunLeavesNoTemporaryFile) {
     }
 }
 
+bool WriteFileInPlace(const std::string& path, std::string_view bytes) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
+    return fd >= 0 && WriteAllTo(fd, bytes) && ::close(fd) == 0;
+}
+
 // Whatever is there to read from a descriptor that does not block.
 std::string Drain(int fd) {
     std::string bytes;
@@ -544,7 +549,7 @@ TEST_F(CliTest, DevicesFifosSocketsAndDescriptorsAreWrittenWhereTheyAre) {
     // The null device's own numbers, in a node of the test's folder; it cannot be made without root,
     // nor used on a file system mounted without devices.
     const bool haveDevice = ::mknod(device.c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0 &&
-                            ::access(device.c_str(), W_OK) == 0 && ::truncate(device.c_str(), 0) == 0;
+                            WriteFileInPlace(device, "");
     const int listener = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
