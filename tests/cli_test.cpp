@@ -450,7 +450,7 @@ TEST_F(CliTest, ALargeCodeIsCheckedWholeBeforeAnyOutput) {
         const Outcome nowhere = ThroughPipes({"decode", "-k", repeatKey}, code, {"TMPDIR=" + dir.file("missing")});
         EXPECT_EQ(nowhere.status, 1);
         EXPECT_EQ(nowhere.err, Line(messages::kCannotSaveFile));
-        EXPECT_EQ(nowhere.out, "");
+        EXPECT_TRUE(nowhere.out.empty()) << nowhere.out.size() << " bytes";
     }
 
     code += std::to_string(codes[CellIndex(RowOfByte('A'), 1)]);  // met only at the very end
@@ -465,7 +465,7 @@ TEST_F(CliTest, ALargeCodeIsCheckedWholeBeforeAnyOutput) {
                                                          : ThroughPipes({"decode", "-k", repeatKey}, code);
         EXPECT_EQ(run.status, 1);
         EXPECT_EQ(run.err, Line(messages::kKeyFileWrong));
-        EXPECT_EQ(run.out, "");
+        EXPECT_TRUE(run.out.empty()) << run.out.size() << " bytes";
         EXPECT_EQ(ReadFile(out), "precious");
     }
 }
