@@ -34,10 +34,10 @@ sigset_t InterruptionSet() {
 
 InterruptionsHeld::InterruptionsHeld() {
     const sigset_t set = InterruptionSet();
-    ::sigprocmask(SIG_BLOCK, &set, &previous_);
+    ::pthread_sigmask(SIG_BLOCK, &set, &previous_);
 }
 
-InterruptionsHeld::~InterruptionsHeld() { ::sigprocmask(SIG_SETMASK, &previous_, nullptr); }
+InterruptionsHeld::~InterruptionsHeld() { ::pthread_sigmask(SIG_SETMASK, &previous_, nullptr); }
 
 RemovalOnInterrupt::RemovalOnInterrupt() {
     struct sigaction action {};

@@ -23,7 +23,9 @@ public:
     void forget();
 };
 
-// Holds back the interrupting signals while alive; one that came meanwhile arrives at the end.
+// Holds back the interrupting signals in this thread while alive; one that came meanwhile arrives at
+// the end. Threads of the program must be started with these signals held, so that they reach this
+// one.
 class InterruptionsHeld {
 public:
     InterruptionsHeld();
