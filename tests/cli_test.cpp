@@ -4,7 +4,9 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/ptrace.h>
 #include <sys/socket.h>
+#include <sys/syscall.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/un.h>
@@ -522,6 +524,59 @@ TEST_F(CliTest, AnInterruptedRunLeavesNoTemporaryFile) {
 bool WriteFileInPlace(const std::string& path, std::string_view bytes) {
     const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
     return fd >= 0 && WriteAllTo(fd, bytes) && ::close(fd) == 0;
+}
+
+// Starts the program stopped under this process's tracing, runs it to the moment it begins to flush
+// a file, sends it `signalNumber` there and lets it go; returns how it ended, or -1 when it could
+// not be traced (no ptrace allowed) or never flushed.
+int InterruptedAtItsFlush(std::vector<std::string> args, int signalNumber) {
+    std::vector<std::string> words{VESKARIN_BINARY};
+    words.insert(words.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (auto& word : words) argv.push_back(word.data());
+    argv.push_back(nullptr);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::ptrace(PTRACE_TRACEME, 0, nullptr, nullptr);
+        ::execv(VESKARIN_BINARY, argv.data());  // stops at the start of the program, for the tracer
+        ::_exit(127);
+    }
+    int status = 0;
+    if (pid < 0 || ::waitpid(pid, &status, 0) != pid || !WIFSTOPPED(status)) return -1;
+    ::ptrace(PTRACE_SETOPTIONS, pid, nullptr, PTRACE_O_TRACESYSGOOD | PTRACE_O_EXITKILL);
+    for (;;) {
+        if (::ptrace(PTRACE_SYSCALL, pid, nullptr, nullptr) != 0 || ::waitpid(pid, &status, 0) != pid) return -1;
+        if (!WIFSTOPPED(status)) return -1;  // ended without a flush
+        if (WSTOPSIG(status) != (SIGTRAP | 0x80)) continue;
+        __ptrace_syscall_info info{};
+        ::ptrace(PTRACE_GET_SYSCALL_INFO, pid, sizeof info, &info);
+        if (info.op == PTRACE_SYSCALL_INFO_ENTRY && (info.entry.nr == SYS_fsync || info.entry.nr == SYS_fdatasync)) break;
+    }
+    ::kill(pid, signalNumber);
+    ::ptrace(PTRACE_DETACH, pid, nullptr, nullptr);
+    return WaitFor(pid);
+}
+
+// newkey interrupted while its key file is being written: no temporary file is ever left.
+TEST_F(CliTest, AnInterruptedNewKeyLeavesNoTemporaryFile) {
+    const std::string made = dir.file("made.key");
+    for (const int signalNumber : {SIGINT, SIGTERM, SIGHUP}) {
+        for (const bool force : {false, true}) {
+            SCOPED_TRACE(::testing::Message() << strsignal(signalNumber) << (force ? ", --force" : ""));
+            if (!force) std::filesystem::remove(made);
+            const auto entries = dir.entries();
+            const int status = force ? InterruptedAtItsFlush({"newkey", "--force", made}, signalNumber)
+                                     : InterruptedAtItsFlush({"newkey", made}, signalNumber);
+            if (status == -1) GTEST_SKIP() << "the program cannot be traced here";
+            EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signalNumber) << status;
+            // The short write is finished before the signal is taken: a whole key, nothing else.
+            auto expected = entries;
+            if (!force) expected.push_back("made.key");
+            std::sort(expected.begin(), expected.end());
+            EXPECT_EQ(dir.entries(), expected);
+            EXPECT_TRUE(ParseKeyFile(ReadFile(made)).ok());
+        }
+    }
 }
 
 // Whatever is there to read from a descriptor that does not block.
