@@ -93,14 +93,14 @@ std::optional<std::string> ParseOptions(const std::vector<std::string>& words, C
     return std::nullopt;
 }
 
-}  // namespace
-
 // Prints the help or version text; a text that could not be written is a failure.
 int Show(std::string_view text) {
     if (std::cout << text << std::flush) return veskarin::cli::kSuccess;
     std::cerr << "Unable to write to standard output.\n";
     return veskarin::cli::kFailure;
 }
+
+}  // namespace
 
 int main(int argc, char** argv) {
     using namespace veskarin::cli;

@@ -55,11 +55,11 @@ std::string_view EndMarkReader::next() {
 
 std::uint64_t EndMarkReader::countBytesAfterMark() {
     if (!markMet_) return 0;
-    markMet_ = false;  // counted once
     struct stat info {};
     const off_t position = ::lseek(fd_, 0, SEEK_CUR);
     if (::fstat(fd_, &info) == 0 && S_ISREG(info.st_mode) && position >= 0) {
         if (info.st_size > position) bytesAfterMark_ += static_cast<std::uint64_t>(info.st_size - position);
+        ::lseek(fd_, 0, SEEK_END);  // as if read, so that a second call adds nothing
         return bytesAfterMark_;
     }
     for (;;) {

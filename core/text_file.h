@@ -28,7 +28,7 @@ public:
     std::string_view next();
     bool failed() const { return failed_; }
     // Once next() has stopped at the end mark: how many bytes follow the mark, read to the end to
-    // count them (a regular file is measured instead). 0 when no mark was met.
+    // count them (a regular file is measured and skipped instead). 0 when no mark was met.
     std::uint64_t countBytesAfterMark();
 
 private:
