@@ -1,7 +1,9 @@
 #include "commands.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cstdint>
 #include <iostream>
 #include <memory>
 #include <string_view>
@@ -11,24 +13,54 @@
 #include "core/key_generation.h"
 #include "core/messages.h"
 #include "core/text_file.h"
+#include "input.h"
+#include "interruption.h"
 #include "output.h"
 
 namespace veskarin::cli {
 namespace {
 
 constexpr std::string_view kKeyFileExists = "The key file already exists. Give --force to replace it.";
+constexpr std::string_view kOutputIsKeyFile = "The output file is the key file.";
 
 int Fail(std::string_view sentence) {
     std::cerr << sentence << '\n';
     return kFailure;
 }
 
-bool IsStandardStream(const std::string& name) { return name.empty() || name == "-"; }
+// Succeeds, telling on standard error what the end mark left unread.
+int Succeed(std::uint64_t bytesAfterMark) {
+    if (bytesAfterMark == 1) std::cerr << "1 byte after the end mark (byte 26) was left out.\n";
+    if (bytesAfterMark > 1) std::cerr << bytesAfterMark << " bytes after the end mark (byte 26) were left out.\n";
+    return kSuccess;
+}
 
-template <typename ToStandardOutput>
-std::unique_ptr<Output> OutputFor(const std::string& name) {
-    if (IsStandardStream(name)) return std::make_unique<ToStandardOutput>();
-    return std::make_unique<FileOutput>(name);
+// True when `output` is the key file itself, by any name: writing there would lose the key.
+bool IsKeyFile(const std::string& output, const std::string& keyFile) {
+    struct stat key {}, out {};
+    if (::stat(keyFile.c_str(), &key) != 0) return false;
+    const bool found = output == "-" ? ::fstat(STDOUT_FILENO, &out) == 0 : ::stat(output.c_str(), &out) == 0;
+    return found && key.st_dev == out.st_dev && key.st_ino == out.st_ino;
+}
+
+struct RunEnd {
+    Failure failure;
+    std::uint64_t bytesAfterMark = 0;
+};
+
+// Decodes the code that `input` holds from where it stands into `out`.
+RunEnd DecodeInto(const Input& input, const Result<Key>& key, Output& out) {
+    EndMarkReader reader(input.fd());
+    CodeStreamDecoder decoder(key, LineBreak::Lf);
+    bool written = true;
+    for (auto piece = reader.next(); !piece.empty() && !decoder.failureSettled(); piece = reader.next()) {
+        const std::string_view text = decoder.feed(piece);
+        if (written && !text.empty()) written = out.write(text);
+    }
+    if (reader.failed()) return {messages::kCannotOpenFile};
+    if (const Failure failure = decoder.finish()) return {failure};
+    if (!written || !out.commit()) return {messages::kCannotSaveFile};
+    return {std::nullopt, reader.countBytesAfterMark()};
 }
 
 }  // namespace
@@ -36,22 +68,29 @@ std::unique_ptr<Output> OutputFor(const std::string& name) {
 int NewKey(const std::string& keyFile, bool force) {
     struct stat existing {};
     if (!force && ::lstat(keyFile.c_str(), &existing) == 0) return Fail(kKeyFileExists);
+    const KeyCodes codes = GenerateKey();
+    // The write of a key file is short: an interruption waits for its end, so that no temporary
+    // file is left behind.
+    const InterruptionsHeld held;
     // Without --force the file is also not replaced should one appear while the key is made.
     const auto replace = force ? AtomicFile::Replace::Yes : AtomicFile::Replace::No;
-    const Failure failure = WriteKeyFile(keyFile, GenerateKey(), replace);
+    const Failure failure = WriteKeyFile(keyFile, codes, replace);
     return failure ? Fail(*failure) : kSuccess;
 }
 
 int Encode(const std::string& keyFile, const std::string& input, const std::string& output) {
-    EndMarkReader reader(input);
-    if (!reader.opened()) return Fail(messages::kCannotOpenFile);
+    if (IsKeyFile(output, keyFile)) return Fail(kOutputIsKeyFile);
+    const Input in(input);
+    if (!in.opened()) return Fail(messages::kCannotOpenFile);
     const Result<Key> key = LoadKeyFile(keyFile);
     if (!key) return Fail(key.failure());
     if (!CodesFitCodeWidth(key.value())) return Fail(messages::kKeyFileUnreadable);
 
     ColumnStream columns;
     Encoder encoder(key.value(), columns);
-    const auto out = OutputFor<StreamingStdout>(output);
+    std::unique_ptr<Output> out = StreamOutput::For(output);
+    if (!out) out = std::make_unique<FileOutput>(output);
+    EndMarkReader reader(in.fd());
     std::string code(encoder.maxOutput(EndMarkReader::kPieceBytes), '\0');
     bool headerWritten = false;
     for (auto piece = reader.next(); !piece.empty(); piece = reader.next()) {
@@ -63,24 +102,32 @@ int Encode(const std::string& keyFile, const std::string& input, const std::stri
         if (!out->write(std::string_view(code.data(), length))) return Fail(messages::kCannotSaveFile);
     }
     if (reader.failed()) return Fail(messages::kCannotOpenFile);
-    return out->commit() ? kSuccess : Fail(messages::kCannotSaveFile);
+    if (!out->commit()) return Fail(messages::kCannotSaveFile);
+    return Succeed(reader.countBytesAfterMark());
 }
 
 int Decode(const std::string& keyFile, const std::string& input, const std::string& output) {
-    EndMarkReader reader(input);
-    if (!reader.opened()) return Fail(messages::kCannotOpenFile);
+    if (IsKeyFile(output, keyFile)) return Fail(kOutputIsKeyFile);
+    const Input in(input);
+    if (!in.opened()) return Fail(messages::kCannotOpenFile);
     // The key is read now but its failure only told once the code has passed its own checks.
     const Result<Key> key = LoadKeyFile(keyFile);
-    CodeStreamDecoder decoder(key, LineBreak::Lf);
-    const auto out = OutputFor<DeferredStdout>(output);
-    bool written = true;
-    for (auto piece = reader.next(); !piece.empty() && !decoder.failureSettled(); piece = reader.next()) {
-        const std::string_view text = decoder.feed(piece);
-        if (written && !text.empty()) written = out->write(text);
+    std::unique_ptr<StreamOutput> stream = StreamOutput::For(output);
+    RunEnd end;
+    if (!stream) {
+        FileOutput file(output);
+        end = DecodeInto(in, key, file);
+    } else if (in.canReadAgain()) {
+        // A stream gets nothing before the whole code has passed every check: a first reading
+        // checks it, a second one decodes it straight into the stream.
+        DiscardedOutput checkOnly;
+        end = DecodeInto(in, key, checkOnly);
+        if (!end.failure) end = in.readAgain() ? DecodeInto(in, key, *stream) : RunEnd{messages::kCannotOpenFile};
+    } else {
+        HeldBackOutput heldBack(std::move(stream));
+        end = DecodeInto(in, key, heldBack);
     }
-    if (reader.failed()) return Fail(messages::kCannotOpenFile);
-    if (const Failure failure = decoder.finish()) return Fail(*failure);
-    return written && out->commit() ? kSuccess : Fail(messages::kCannotSaveFile);
+    return end.failure ? Fail(*end.failure) : Succeed(end.bytesAfterMark);
 }
 
 }  // namespace veskarin::cli

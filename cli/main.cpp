@@ -27,7 +27,8 @@ constexpr std::string_view kHelp =
     "\n"
     "Options:\n"
     "  -k, --key KEYFILE    the key file to encode or decode with\n"
-    "  -o, --output OUT     write the result to OUT, replacing it only when all went well;\n"
+    "  -o, --output OUT     write the result to OUT, replacing it only when all went well\n"
+    "                       (a device, FIFO or socket is written where it is, never replaced);\n"
     "                       without it, or with -, the result goes to standard output\n"
     "  -f, --force          let newkey replace an existing file\n"
     "  -h, --help           show this help\n"
@@ -38,7 +39,7 @@ constexpr std::string_view kHelp =
 
 struct CommandLine {
     std::optional<std::string> keyGiven;
-    std::string output;
+    std::optional<std::string> output;
     std::vector<std::string> operands;
     bool force = false;
 };
@@ -82,12 +83,21 @@ std::optional<std::string> ParseOptions(const std::vector<std::string>& words, C
         if (key) {
             line.keyGiven = key;
         } else if (output) {
-            line.output = *output;
+            // An empty name, often a variable left unset, must not quietly mean standard output.
+            if (output->empty()) return "option " + word + " needs a file name, or - for standard output";
+            line.output = output;
         } else {
             return "unknown option " + word;
         }
     }
     return std::nullopt;
+}
+
+// Prints the help or version text; a text that could not be written is a failure.
+int Show(std::string_view text) {
+    if (std::cout << text << std::flush) return veskarin::cli::kSuccess;
+    std::cerr << "Unable to write to standard output.\n";
+    return veskarin::cli::kFailure;
 }
 
 }  // namespace
@@ -97,27 +107,19 @@ int main(int argc, char** argv) {
     std::vector<std::string> words(argv + 1, argv + argc);
     if (words.empty()) return UsageError("no command given");
     const std::string command = words.front();
-    if (command == "-h" || command == "--help" || command == "help") {
-        std::cout << kUsage << "\n" << kHelp;
-        return kSuccess;
-    }
-    if (command == "--version") {
-        std::cout << "veskarin " << VESKARIN_VERSION << "\n";
-        return kSuccess;
-    }
+    const std::string help = std::string(kUsage) + "\n" + std::string(kHelp);
+    if (command == "-h" || command == "--help" || command == "help") return Show(help);
+    if (command == "--version") return Show(std::string("veskarin ") + VESKARIN_VERSION + "\n");
     words.erase(words.begin());
     for (const auto& word : words) {
-        if (word == "-h" || word == "--help") {
-            std::cout << kUsage << "\n" << kHelp;
-            return kSuccess;
-        }
+        if (word == "-h" || word == "--help") return Show(help);
     }
     CommandLine line;
     if (auto problem = ParseOptions(words, line)) return UsageError(*problem);
 
     if (command == "newkey") {
         if (line.operands.size() != 1) return UsageError("newkey takes one KEYFILE");
-        if (line.keyGiven || !line.output.empty()) return UsageError("newkey takes no --key or --output");
+        if (line.keyGiven || line.output) return UsageError("newkey takes no --key or --output");
         return NewKey(line.operands.front(), line.force);
     }
     if (command == "encode" || command == "decode") {
@@ -125,8 +127,9 @@ int main(int argc, char** argv) {
         if (line.operands.size() > 1) return UsageError(command + " takes at most one INPUT");
         if (line.force) return UsageError(command + " takes no --force");
         const std::string input = line.operands.empty() ? "-" : line.operands.front();
-        return command == "encode" ? Encode(*line.keyGiven, input, line.output)
-                                   : Decode(*line.keyGiven, input, line.output);
+        if (input.empty()) return UsageError(command + " needs an INPUT file name, or - for standard input");
+        const std::string output = line.output.value_or("-");
+        return command == "encode" ? Encode(*line.keyGiven, input, output) : Decode(*line.keyGiven, input, output);
     }
     return UsageError("unknown command " + command);
 }

@@ -1,11 +1,11 @@
 #pragma once
 
-#include <cstdio>
 #include <memory>
 #include <string>
 #include <string_view>
 
 #include "core/atomic_file.h"
+#include "interruption.h"
 
 namespace veskarin::cli {
 
@@ -17,7 +17,8 @@ public:
     virtual bool commit() = 0;
 };
 
-// A named file, written atomically; the temporary file is made at the first write.
+// A regular file (or a name where nothing stands yet), written atomically; the temporary file is
+// made at the first write and removed should the run be interrupted.
 class FileOutput final : public Output {
 public:
     explicit FileOutput(std::string fileName) : file_(std::move(fileName)) {}
@@ -26,30 +27,51 @@ public:
 
 private:
     bool ensureOpen();
+    RemovalOnInterrupt removal_;  // outlives file_, whose end removes an uncommitted temporary file
     veskarin::AtomicFile file_;
     bool opened_ = false;
 };
 
-// Standard output, written as the result comes.
-class StreamingStdout final : public Output {
+// A stream written where it is, as the result comes: a descriptor of this program (standard
+// output, /dev/stdout, /dev/fd/N), or a device, FIFO or socket opened at the first write. It is
+// never replaced.
+class StreamOutput final : public Output {
 public:
-    bool write(std::string_view bytes) override;
-    bool commit() override { return true; }
-};
-
-// Standard output, held back until commit(): in memory up to a limit, beyond it in an unnamed
-// temporary file, so that a failure found late leaves standard output untouched.
-class DeferredStdout final : public Output {
-public:
-    static constexpr std::size_t kMemoryLimit = 16 * 1024 * 1024;
-    ~DeferredStdout() override;
+    // The stream `name` stands for, or nothing when `name` is a file to be written atomically.
+    static std::unique_ptr<StreamOutput> For(const std::string& name);
+    ~StreamOutput() override;
     bool write(std::string_view bytes) override;
     bool commit() override;
 
 private:
+    StreamOutput(int fd, std::string path) : fd_(fd), path_(std::move(path)) {}
+    bool ensureOpen();
+    int fd_;
+    std::string path_;  // empty for a descriptor the program already has
+};
+
+// A stream held back until commit(): in memory up to a limit, beyond it in an unnamed temporary
+// file in $TMPDIR, so that a failure found late leaves the stream untouched.
+class HeldBackOutput final : public Output {
+public:
+    static constexpr std::size_t kMemoryLimit = 16 * 1024 * 1024;
+    explicit HeldBackOutput(std::unique_ptr<StreamOutput> stream) : stream_(std::move(stream)) {}
+    ~HeldBackOutput() override;
+    bool write(std::string_view bytes) override;
+    bool commit() override;
+
+private:
+    std::unique_ptr<StreamOutput> stream_;
     std::string held_;
-    std::FILE* spill_ = nullptr;
+    int spill_ = -1;
     bool failed_ = false;
+};
+
+// Takes the result of a run that only checks.
+class DiscardedOutput final : public Output {
+public:
+    bool write(std::string_view) override { return true; }
+    bool commit() override { return true; }
 };
 
 }  // namespace veskarin::cli

@@ -32,6 +32,9 @@ public:
     void discard();
 
     const std::string& target() const { return target_; }
+    // The temporary file being written, empty when none; for removing it should the program be
+    // interrupted.
+    const std::string& temporaryPath() const { return temporary_; }
 
 private:
     std::string target_;

@@ -45,10 +45,29 @@ std::string_view EndMarkReader::next() {
     const auto mark = piece.find(static_cast<char>(kEndOfTextMark));
     if (mark != std::string_view::npos) {
         ended_ = true;
+        markMet_ = true;
+        bytesAfterMark_ = piece.size() - mark - 1;
         piece = piece.substr(0, mark);
         if (piece.empty()) return {};
     }
     return piece;
+}
+
+std::uint64_t EndMarkReader::countBytesAfterMark() {
+    if (!markMet_) return 0;
+    struct stat info {};
+    const off_t position = ::lseek(fd_, 0, SEEK_CUR);
+    if (::fstat(fd_, &info) == 0 && S_ISREG(info.st_mode) && position >= 0) {
+        if (info.st_size > position) bytesAfterMark_ += static_cast<std::uint64_t>(info.st_size - position);
+        ::lseek(fd_, 0, SEEK_END);  // as if read, so that a second call adds nothing
+        return bytesAfterMark_;
+    }
+    for (;;) {
+        const ssize_t got = ::read(fd_, buffer_.data(), buffer_.size());
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) return bytesAfterMark_;
+        bytesAfterMark_ += static_cast<std::uint64_t>(got);
+    }
 }
 
 Result<std::string> ReadUpToEndMark(const std::string& fileName) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -16,6 +17,8 @@ public:
 
     // Reads the named file; an empty name or "-" reads standard input.
     explicit EndMarkReader(const std::string& fileName);
+    // Reads an open descriptor from where it stands; the descriptor stays the caller's.
+    explicit EndMarkReader(int fd) : fd_(fd), buffer_(kPieceBytes, '\0') {}
     ~EndMarkReader();
     EndMarkReader(const EndMarkReader&) = delete;
     EndMarkReader& operator=(const EndMarkReader&) = delete;
@@ -24,12 +27,17 @@ public:
     // The next piece; empty at the end mark or the end of the file, and after a read error.
     std::string_view next();
     bool failed() const { return failed_; }
+    // Once next() has stopped at the end mark: how many bytes follow the mark, read to the end to
+    // count them (a regular file is measured and skipped instead). 0 when no mark was met.
+    std::uint64_t countBytesAfterMark();
 
 private:
     int fd_ = -1;
     bool ownsFd_ = false;
     bool ended_ = false;
     bool failed_ = false;
+    std::uint64_t bytesAfterMark_ = 0;
+    bool markMet_ = false;
     std::string buffer_;
 };
 

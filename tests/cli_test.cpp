@@ -2,11 +2,23 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
+#include <sys/ptrace.h>
+#include <sys/socket.h>
+#include <sys/syscall.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <cstring>
 #include <filesystem>
+#include <thread>
 
 #include "core/encoding.h"
 #include "core/key_generation.h"
@@ -27,35 +39,148 @@ struct Outcome {
     std::string err;
 };
 
+// Starts the program in a process group of its own with the given standard streams, the
+// interrupting signals as they are by default (unless `keepIgnored`), and `environment` added.
+pid_t Spawn(const std::vector<std::string>& args, int in, int out, int err,
+            const std::vector<std::string>& environment = {}, bool keepIgnored = false) {
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, in, 0);
+    posix_spawn_file_actions_adddup2(&actions, out, 1);
+    posix_spawn_file_actions_adddup2(&actions, err, 2);
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t defaults;
+    sigemptyset(&defaults);
+    if (!keepIgnored) {
+        for (const int signalNumber : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&defaults, signalNumber);
+    }
+    sigaddset(&defaults, SIGPIPE);
+    posix_spawnattr_setsigdefault(&attributes, &defaults);
+    posix_spawnattr_setpgroup(&attributes, 0);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETPGROUP);
+
+    std::vector<std::string> words{VESKARIN_BINARY};
+    words.insert(words.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (auto& word : words) argv.push_back(word.data());
+    argv.push_back(nullptr);
+    std::vector<std::string> variables = environment;
+    for (char** variable = environ; *variable; ++variable) variables.emplace_back(*variable);
+    std::vector<char*> envp;
+    for (auto& variable : variables) envp.push_back(variable.data());
+    envp.push_back(nullptr);
+
+    pid_t pid = -1;
+    if (posix_spawn(&pid, VESKARIN_BINARY, &actions, &attributes, argv.data(), envp.data()) != 0) pid = -1;
+    posix_spawnattr_destroy(&attributes);
+    posix_spawn_file_actions_destroy(&actions);
+    return pid;
+}
+
+int WaitFor(pid_t pid) {
+    int status = 0;
+    return pid > 0 && ::waitpid(pid, &status, 0) == pid ? status : -1;
+}
+
+int ExitStatus(int waitStatus) { return WIFEXITED(waitStatus) ? WEXITSTATUS(waitStatus) : -1; }
+
+// Both ends of a pipe, closed when the pipe goes.
+struct Pipe {
+    int read = -1;
+    int write = -1;
+    Pipe() {
+        int ends[2];
+        if (::pipe2(ends, O_CLOEXEC) == 0) read = ends[0], write = ends[1];
+    }
+    ~Pipe() {
+        closeRead();
+        closeWrite();
+    }
+    void closeRead() {
+        if (read >= 0) ::close(read);
+        read = -1;
+    }
+    void closeWrite() {
+        if (write >= 0) ::close(write);
+        write = -1;
+    }
+};
+
+// Everything that arrives on a descriptor until its end, read by a thread of its own.
+class Collector {
+public:
+    explicit Collector(int fd) : thread_([this, fd] {
+        char buffer[65536];
+        for (ssize_t got; (got = ::read(fd, buffer, sizeof buffer)) > 0;) bytes_.append(buffer, static_cast<std::size_t>(got));
+    }) {}
+    const std::string& bytes() {
+        if (thread_.joinable()) thread_.join();
+        return bytes_;
+    }
+    ~Collector() { bytes(); }
+
+private:
+    std::string bytes_;
+    std::thread thread_;
+};
+
+bool WriteAllTo(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+        if (written <= 0) return false;
+        bytes.remove_prefix(static_cast<std::size_t>(written));
+    }
+    return true;
+}
+
 class CliTest : public ::testing::Test {
 protected:
     testing::TempDir dir;
     testing::TempDir captures;  // apart, so that `dir` shows exactly what the program left
     const std::string key = dir.file("my.key");
 
-    void SetUp() override { WriteFile(key, RenderKeyFile(GenerateKey())); }
+    void SetUp() override {
+        WriteFile(key, RenderKeyFile(GenerateKey()));
+        std::signal(SIGPIPE, SIG_IGN);  // a program that ends early must not end the test feeding it
+    }
 
-    Outcome Veskarin(const std::vector<std::string>& args, const std::string& input = "/dev/null") {
-        const std::string out = captures.file("stdout"), err = captures.file("stderr");
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 0, input.c_str(), O_RDONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        std::vector<std::string> words{VESKARIN_BINARY};
-        words.insert(words.end(), args.begin(), args.end());
-        std::vector<char*> argv;
-        for (auto& word : words) argv.push_back(word.data());
-        argv.push_back(nullptr);
-        pid_t pid = 0;
+    // Runs the program to its end with standard input read from the file `input` and standard
+    // output written to the file `output` (a capture file when empty, opened with `outputFlags`).
+    Outcome Veskarin(const std::vector<std::string>& args, const std::string& input = "/dev/null",
+                     const std::string& output = {}, int outputFlags = O_TRUNC) {
+        const std::string out = output.empty() ? captures.file("stdout") : output;
+        const std::string err = captures.file("stderr");
+        const int in = ::open(input.c_str(), O_RDONLY | O_CLOEXEC);
+        const int outFd = ::open(out.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | outputFlags, 0600);
+        const int errFd = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
         Outcome run;
-        if (posix_spawn(&pid, VESKARIN_BINARY, &actions, nullptr, argv.data(), environ) == 0) {
-            int status = 0;
-            ::waitpid(pid, &status, 0);
-            run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        }
-        posix_spawn_file_actions_destroy(&actions);
-        run.out = ReadFile(out);
+        run.status = ExitStatus(WaitFor(Spawn(args, in, outFd, errFd)));
+        for (const int fd : {in, outFd, errFd}) ::close(fd);
+        run.out = output.empty() ? ReadFile(out) : "";
+        run.err = ReadFile(err);
+        return run;
+    }
+
+    // Runs the program with `input` fed through a pipe (or read from the file `inputFile`) and
+    // standard output a pipe.
+    Outcome ThroughPipes(const std::vector<std::string>& args, std::string_view input,
+                         const std::vector<std::string>& environment = {}, const std::string& inputFile = {}) {
+        Pipe in, out;
+        const std::string err = captures.file("stderr");
+        const int errFd = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        const int inFd = inputFile.empty() ? in.read : ::open(inputFile.c_str(), O_RDONLY | O_CLOEXEC);
+        const pid_t pid = Spawn(args, inFd, out.write, errFd, environment);
+        if (!inputFile.empty()) ::close(inFd);
+        ::close(errFd);
+        in.closeRead();
+        out.closeWrite();
+        Collector collected(out.read);
+        WriteAllTo(in.write, input);
+        in.closeWrite();
+        Outcome run;
+        run.status = ExitStatus(WaitFor(pid));
+        run.out = collected.bytes();
         run.err = ReadFile(err);
         return run;
     }
@@ -83,6 +208,10 @@ TEST_F(CliTest, HelpAndVersionSucceed) {
         EXPECT_EQ(run.status, 0);
         EXPECT_FALSE(run.out.empty());
         EXPECT_EQ(run.err, "");
+
+        const Outcome unwritten = Veskarin(args, "/dev/null", "/dev/full");
+        EXPECT_EQ(unwritten.status, 1);
+        EXPECT_EQ(unwritten.err, "Unable to write to standard output.\n");
     }
 }
 
@@ -99,6 +228,10 @@ TEST_F(CliTest, AWrongCommandLineExitsWith2) {
         {"newkey"},
         {"newkey", "a.key", "b.key"},
         {"newkey", "-k", key, dir.file("new.key")},
+        // An empty file name, as an unset variable gives, never means a standard stream.
+        {"encode", "-k", key, "-o", "", dir.file("new.key")},
+        {"decode", "-k", key, "--output=", dir.file("new.key")},
+        {"encode", "-k", key, ""},
     };
     for (const auto& args : cases) {
         SCOPED_TRACE(::testing::PrintToString(args));
@@ -154,13 +287,37 @@ TEST_F(CliTest, RoundTripThroughPipes) {
     EXPECT_EQ(decoded.out, "one\ntwo\n");
 }
 
-TEST_F(CliTest, Byte26EndsWhatIsRead) {
+TEST_F(CliTest, Byte26EndsWhatIsReadAndWhatFollowsIsCounted) {
     const Outcome encoded = Veskarin({"encode", "-k", key}, Given("in.txt", "AB\x1a" "CD"));
     ASSERT_EQ(encoded.status, 0);
     EXPECT_EQ(encoded.out.size(), 4u + 2u * 4u);
+    EXPECT_EQ(encoded.err, "2 bytes after the end mark (byte 26) were left out.\n");
     const Outcome decoded = Veskarin({"decode", "-k", key}, Given("in.etx", encoded.out + "\x1a" "rubbish\r\n"));
     ASSERT_EQ(decoded.status, 0) << decoded.err;
     EXPECT_EQ(decoded.out, "AB");
+    EXPECT_EQ(decoded.err, "9 bytes after the end mark (byte 26) were left out.\n");
+
+    struct Case {
+        const char* name;
+        std::string text;
+        std::string notice;
+    };
+    const std::string far(300000, 'x');
+    const Case cases[] = {
+        {"nothing after the mark", "AB\x1a", ""},
+        {"one byte", "AB\x1a\x1a", "1 byte after the end mark (byte 26) was left out.\n"},
+        {"many pieces", "AB\x1a" + far, "300000 bytes after the end mark (byte 26) were left out.\n"},
+    };
+    for (const auto& c : cases) {
+        for (const bool piped : {false, true}) {
+            SCOPED_TRACE(::testing::Message() << c.name << (piped ? ", through a pipe" : ", from a file"));
+            const Outcome run = piped ? ThroughPipes({"encode", "-k", key}, c.text)
+                                      : Veskarin({"encode", "-k", key, Given("in.txt", c.text)});
+            EXPECT_EQ(run.status, 0);
+            EXPECT_EQ(run.out.size(), 4u + 2u * 4u);
+            EXPECT_EQ(run.err, c.notice);
+        }
+    }
 }
 
 TEST_F(CliTest, AnEmptyTextEncodesToNothing) {
@@ -277,24 +434,271 @@ TEST_F(CliTest, ALargeCodeIsCheckedWholeBeforeAnyOutput) {
     const std::string b = std::to_string(codes[CellIndex(RowOfByte('B'), 1)]);
     for (std::size_t g = 0; g < groups; ++g) code += b;
     const std::string large = Given("large.etx", code);
+    auto expectAllB = [&](const Outcome& run) {
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.out.size(), groups);
+        EXPECT_EQ(run.out.find_first_not_of('B'), std::string::npos);
+    };
 
-    const Outcome decoded = Veskarin({"decode", "-k", repeatKey, large});
-    ASSERT_EQ(decoded.status, 0) << decoded.err;
-    EXPECT_EQ(decoded.out.size(), groups);
-    EXPECT_EQ(decoded.out.find_first_not_of('B'), std::string::npos);
+    expectAllB(Veskarin({"decode", "-k", repeatKey, large}));
+    {
+        SCOPED_TRACE("a regular file decoded to a pipe is read twice, never copied");
+        const testing::FileSizeLimit noRoomForACopy(1024 * 1024);
+        expectAllB(ThroughPipes({"decode", "-k", repeatKey}, "", {}, large));
+    }
+    {
+        SCOPED_TRACE("a code from a pipe is held back in $TMPDIR");
+        expectAllB(ThroughPipes({"decode", "-k", repeatKey}, code, {"TMPDIR=" + captures.path()}));
+        const Outcome nowhere = ThroughPipes({"decode", "-k", repeatKey}, code, {"TMPDIR=" + dir.file("missing")});
+        EXPECT_EQ(nowhere.status, 1);
+        EXPECT_EQ(nowhere.err, Line(messages::kCannotSaveFile));
+        EXPECT_TRUE(nowhere.out.empty()) << nowhere.out.size() << " bytes";
+    }
 
     code += std::to_string(codes[CellIndex(RowOfByte('A'), 1)]);  // met only at the very end
     Given("large.etx", code);
     const std::string out = Given("out.txt", "precious");
-    for (const bool toFile : {false, true}) {
-        SCOPED_TRACE(toFile ? "into a file" : "to standard output");
-        std::vector<std::string> args{"decode", "-k", repeatKey, large};
-        if (toFile) args.insert(args.end(), {"-o", out});
-        const Outcome run = Veskarin(args);
+    enum class Way { File, StandardOutput, PipeFromFile, PipeFromPipe };
+    for (const Way way : {Way::File, Way::StandardOutput, Way::PipeFromFile, Way::PipeFromPipe}) {
+        SCOPED_TRACE(static_cast<int>(way));
+        const Outcome run = way == Way::File             ? Veskarin({"decode", "-k", repeatKey, large, "-o", out})
+                            : way == Way::StandardOutput ? Veskarin({"decode", "-k", repeatKey, large})
+                            : way == Way::PipeFromFile   ? ThroughPipes({"decode", "-k", repeatKey}, "", {}, large)
+                                                         : ThroughPipes({"decode", "-k", repeatKey}, code);
         EXPECT_EQ(run.status, 1);
         EXPECT_EQ(run.err, Line(messages::kKeyFileWrong));
-        EXPECT_EQ(run.out, "");
+        EXPECT_TRUE(run.out.empty()) << run.out.size() << " bytes";
         EXPECT_EQ(ReadFile(out), "precious");
+    }
+}
+
+// Ctrl-C, a kill or a closed terminal in the middle of a run into a file.
+TEST_F(CliTest, AnInterruptedRunLeavesNoTemporaryFile) {
+    const std::string text(4096, 'x');
+    const std::string code = CodeOf(text, key);
+    struct Case {
+        const char* command;
+        int signalNumber;
+        bool ignoredAtStart = false;  // as nohup leaves SIGHUP: the run goes on
+    };
+    const Case cases[] = {
+        {"encode", SIGINT}, {"encode", SIGTERM}, {"encode", SIGHUP},
+        {"decode", SIGINT}, {"decode", SIGTERM}, {"decode", SIGHUP},
+        {"decode", SIGHUP, true},
+    };
+    const std::string out = Given("out.txt", "precious");
+    const auto entries = dir.entries();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.command << ", " << strsignal(c.signalNumber)
+                                          << (c.ignoredAtStart ? ", ignored at start" : ""));
+        const bool encode = std::string_view(c.command) == "encode";
+        Pipe in;
+        const int devNull = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (c.ignoredAtStart) std::signal(c.signalNumber, SIG_IGN);
+        const pid_t pid = Spawn({c.command, "-k", key, "-o", out}, in.read, devNull, devNull, {}, c.ignoredAtStart);
+        if (c.ignoredAtStart) std::signal(c.signalNumber, SIG_DFL);
+        ::close(devNull);
+        in.closeRead();
+        ASSERT_GT(pid, 0);
+        // The input stays open, so the run is certainly under way once its temporary file stands.
+        ASSERT_TRUE(WriteAllTo(in.write, encode ? text : code));
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (dir.entries() == entries && std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        EXPECT_NE(dir.entries(), entries) << "the run never began to write";
+        ::kill(-pid, c.signalNumber);
+        if (c.ignoredAtStart) in.closeWrite();
+        const int status = WaitFor(pid);
+        if (c.ignoredAtStart) {
+            EXPECT_EQ(ExitStatus(status), 0);
+            EXPECT_EQ(ReadFile(out), text);
+            continue;
+        }
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == c.signalNumber) << status;
+        EXPECT_EQ(dir.entries(), entries);
+        EXPECT_EQ(ReadFile(out), "precious");
+    }
+}
+
+bool WriteFileInPlace(const std::string& path, std::string_view bytes) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
+    return fd >= 0 && WriteAllTo(fd, bytes) && ::close(fd) == 0;
+}
+
+// Starts the program stopped under this process's tracing, runs it to the moment it begins to flush
+// a file, sends it `signalNumber` there and lets it go; returns how it ended, or -1 when it could
+// not be traced (no ptrace allowed) or never flushed.
+int InterruptedAtItsFlush(std::vector<std::string> args, int signalNumber) {
+    std::vector<std::string> words{VESKARIN_BINARY};
+    words.insert(words.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (auto& word : words) argv.push_back(word.data());
+    argv.push_back(nullptr);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::ptrace(PTRACE_TRACEME, 0, nullptr, nullptr);
+        ::execv(VESKARIN_BINARY, argv.data());  // stops at the start of the program, for the tracer
+        ::_exit(127);
+    }
+    int status = 0;
+    if (pid < 0 || ::waitpid(pid, &status, 0) != pid || !WIFSTOPPED(status)) return -1;
+    ::ptrace(PTRACE_SETOPTIONS, pid, nullptr, PTRACE_O_TRACESYSGOOD | PTRACE_O_EXITKILL);
+    for (;;) {
+        if (::ptrace(PTRACE_SYSCALL, pid, nullptr, nullptr) != 0 || ::waitpid(pid, &status, 0) != pid) return -1;
+        if (!WIFSTOPPED(status)) return -1;  // ended without a flush
+        if (WSTOPSIG(status) != (SIGTRAP | 0x80)) continue;
+        __ptrace_syscall_info info{};
+        ::ptrace(PTRACE_GET_SYSCALL_INFO, pid, sizeof info, &info);
+        if (info.op == PTRACE_SYSCALL_INFO_ENTRY && (info.entry.nr == SYS_fsync || info.entry.nr == SYS_fdatasync)) break;
+    }
+    ::kill(pid, signalNumber);
+    ::ptrace(PTRACE_DETACH, pid, nullptr, nullptr);
+    return WaitFor(pid);
+}
+
+// newkey interrupted while its key file is being written: no temporary file is ever left.
+TEST_F(CliTest, AnInterruptedNewKeyLeavesNoTemporaryFile) {
+    const std::string made = dir.file("made.key");
+    for (const int signalNumber : {SIGINT, SIGTERM, SIGHUP}) {
+        for (const bool force : {false, true}) {
+            SCOPED_TRACE(::testing::Message() << strsignal(signalNumber) << (force ? ", --force" : ""));
+            if (!force) std::filesystem::remove(made);
+            const auto entries = dir.entries();
+            const int status = force ? InterruptedAtItsFlush({"newkey", "--force", made}, signalNumber)
+                                     : InterruptedAtItsFlush({"newkey", made}, signalNumber);
+            if (status == -1) GTEST_SKIP() << "the program cannot be traced here";
+            EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signalNumber) << status;
+            // The short write is finished before the signal is taken: a whole key, nothing else.
+            auto expected = entries;
+            if (!force) expected.push_back("made.key");
+            std::sort(expected.begin(), expected.end());
+            EXPECT_EQ(dir.entries(), expected);
+            EXPECT_TRUE(ParseKeyFile(ReadFile(made)).ok());
+        }
+    }
+}
+
+// Whatever is there to read from a descriptor that does not block.
+std::string Drain(int fd) {
+    std::string bytes;
+    char buffer[65536];
+    for (ssize_t got; (got = ::read(fd, buffer, sizeof buffer)) > 0;) bytes.append(buffer, static_cast<std::size_t>(got));
+    return bytes;
+}
+
+// A FIFO, a device, a socket or a descriptor is written where it is and stays what it was; a decode
+// writes there only once the whole code has passed.
+TEST_F(CliTest, DevicesFifosSocketsAndDescriptorsAreWrittenWhereTheyAre) {
+    const std::string text = "Dear Ann,\nthe key is in the box.\n";
+    const std::string letter = Given("letter.txt", text);
+    const std::string code = Given("letter.etx", CodeOf(text, key));
+    KeyCodes codes = testing::SequentialCodes();
+    codes[CellIndex(kTabRow, 1)] = codes[CellIndex(RowOfByte('A'), 1)];
+    const std::string repeatKey = Given("repeat.key", RenderKeyFile(codes));
+    const std::string meetsRepeat = Given("meets.etx", CodeOf("BAB", repeatKey).substr(0, 8) + "2155");
+
+    const std::string fifo = dir.file("fifo"), device = dir.file("null"), socketPath = dir.file("socket");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const int fifoReader = ::open(fifo.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);  // a reader that never blocks a writer
+    // The null device's own numbers, in a node of the test's folder; it cannot be made without root,
+    // nor used on a file system mounted without devices.
+    const bool haveDevice = ::mknod(device.c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0 &&
+                            WriteFileInPlace(device, "");
+    const int listener = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    socketPath.copy(address.sun_path, sizeof address.sun_path - 1);
+    ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(::listen(listener, 4), 0);
+    const auto entries = dir.entries();
+
+    struct Target {
+        const char* name;
+        std::string path;
+        mode_t type;  // what the path must still be afterwards
+    };
+    std::vector<Target> targets = {
+        {"a FIFO", fifo, S_IFIFO},
+        {"a socket", socketPath, S_IFSOCK},
+        {"/dev/stdout", "/dev/stdout", S_IFLNK},
+        {"/dev/fd/1", "/dev/fd/1", S_IFLNK},
+    };
+    if (haveDevice) targets.push_back({"a character device", device, S_IFCHR});
+    // What reached the target, and how the run ended.
+    auto run = [&](const Target& target, std::vector<std::string> args) {
+        args.insert(args.end(), {"-o", target.path});
+        Outcome outcome = Veskarin(args);
+        if (target.path == fifo) outcome.out = Drain(fifoReader);
+        if (target.path == socketPath) {
+            const int connection = ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
+            outcome.out = connection >= 0 ? Drain(connection) : "";
+            if (connection >= 0) ::close(connection);
+        }
+        struct stat info {};
+        EXPECT_EQ(::lstat(target.path.c_str(), &info), 0);
+        EXPECT_EQ(info.st_mode & S_IFMT, target.type);
+        EXPECT_EQ(dir.entries(), entries);
+        return outcome;
+    };
+    for (const auto& target : targets) {
+        SCOPED_TRACE(target.name);
+        const bool heard = target.path != device;
+        const Outcome encoded = run(target, {"encode", "-k", key, letter});
+        EXPECT_EQ(encoded.status, 0) << encoded.err;
+        if (heard) {
+            EXPECT_EQ(encoded.out.size(), 4 + 4 * text.size());
+        }
+
+        const Outcome decoded = run(target, {"decode", "-k", key, code});
+        EXPECT_EQ(decoded.status, 0) << decoded.err;
+        if (heard) {
+            EXPECT_EQ(decoded.out, text);
+        }
+
+        for (const auto& input : {meetsRepeat, std::string("-")}) {
+            const Outcome failed = run(target, {"decode", "-k", repeatKey, input});
+            EXPECT_EQ(failed.status, 1);
+            EXPECT_EQ(failed.err, Line(input == "-" ? messages::kNothingToLoad : messages::kKeyFileWrong));
+            EXPECT_EQ(failed.out, "");
+        }
+    }
+    if (!haveDevice) GTEST_SKIP() << "no device node can be made here (needs root)";
+}
+
+// One slip of the keyboard must not turn the key into a code: the key is the whole secret.
+TEST_F(CliTest, TheKeyFileIsNeverTheOutput) {
+    const std::string link = dir.file("link.key"), hard = dir.file("hard.key");
+    ASSERT_EQ(::symlink(key.c_str(), link.c_str()), 0);
+    ASSERT_EQ(::link(key.c_str(), hard.c_str()), 0);
+    const std::string keyBytes = ReadFile(key);
+    const std::string letter = Given("letter.txt", "Hello");
+    const std::string code = Given("letter.etx", CodeOf("Hello", key));
+    const auto entries = dir.entries();
+    struct Case {
+        const char* name;
+        std::string keyFile;
+        std::string output;
+    };
+    const Case cases[] = {
+        {"the same name", key, key},
+        {"another path", key, dir.path() + "/./my.key"},
+        {"a symbolic link as output", key, link},
+        {"a symbolic link as key", link, key},
+        {"a hard link", key, hard},
+        {"standard output appending to it", key, "-"},
+        {"/dev/stdout appending to it", hard, "/dev/stdout"},
+    };
+    for (const auto& c : cases) {
+        for (const bool encode : {true, false}) {
+            SCOPED_TRACE(::testing::Message() << c.name << (encode ? ", encode" : ", decode"));
+            const Outcome run = Veskarin({encode ? "encode" : "decode", "-k", c.keyFile, "-o", c.output, encode ? letter : code},
+                                         "/dev/null", key, O_APPEND);
+            EXPECT_EQ(run.status, 1);
+            EXPECT_EQ(run.err, "The output file is the key file.\n");
+            EXPECT_EQ(ReadFile(key), keyBytes);
+            EXPECT_EQ(dir.entries(), entries);
+        }
     }
 }
 
