@@ -1,29 +1,22 @@
 #include "text_file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 
 #include "messages.h"
+#include "ordinary_file.h"
 #include "symbols.h"
 
 namespace veskarin {
 
-EndMarkReader::EndMarkReader(const std::string& fileName) : buffer_(kPieceBytes, '\0') {
-    if (fileName.empty() || fileName == "-") {
+EndMarkReader::EndMarkReader(const std::string& fileName, Dash dash) : buffer_(kPieceBytes, '\0') {
+    if (dash == Dash::StandardInput && (fileName.empty() || fileName == "-")) {
         fd_ = STDIN_FILENO;
         return;
     }
-    fd_ = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC);
+    fd_ = OpenOrdinaryFile(fileName);
     ownsFd_ = fd_ >= 0;
-    struct stat info {};
-    if (ownsFd_ && (::fstat(fd_, &info) != 0 || S_ISDIR(info.st_mode))) {
-        ::close(fd_);
-        fd_ = -1;
-        ownsFd_ = false;
-    }
 }
 
 EndMarkReader::~EndMarkReader() {
@@ -54,7 +47,7 @@ std::string_view EndMarkReader::next() {
 Result<std::string> ReadUpToEndMark(const std::string& fileName) {
     const auto cannotOpen = Result<std::string>::failure(messages::kCannotOpenFile);
     if (fileName.empty()) return cannotOpen;
-    EndMarkReader reader(fileName);
+    EndMarkReader reader(fileName, EndMarkReader::Dash::FileName);
     if (!reader.opened()) return cannotOpen;
     std::string content;
     for (auto piece = reader.next(); !piece.empty(); piece = reader.next()) content.append(piece);

@@ -14,8 +14,12 @@ class EndMarkReader {
 public:
     static constexpr std::size_t kPieceBytes = 128 * 1024;
 
-    // Reads the named file; an empty name or "-" reads standard input.
-    explicit EndMarkReader(const std::string& fileName);
+    // What an empty name or "-" stands for: the command line reads standard input so, a window a file.
+    enum class Dash { StandardInput, FileName };
+
+    // Reads the named file, which must be an ordinary file: a FIFO, a device or a socket is refused
+    // at once (opened() false) rather than waited on.
+    explicit EndMarkReader(const std::string& fileName, Dash dash = Dash::StandardInput);
     ~EndMarkReader();
     EndMarkReader(const EndMarkReader&) = delete;
     EndMarkReader& operator=(const EndMarkReader&) = delete;
@@ -34,7 +38,7 @@ private:
 };
 
 // Reads a whole file up to its first byte 26; fails with "Unable to open the file." when it cannot
-// be opened or read, or names a folder.
+// be opened or read, or is no ordinary file (a folder, a FIFO, a device). "-" is a file of that name.
 Result<std::string> ReadUpToEndMark(const std::string& fileName);
 
 }  // namespace veskarin
