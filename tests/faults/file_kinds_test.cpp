@@ -50,8 +50,7 @@ struct Kind {
     std::string (*make)(const std::string& path, const std::string& old, const std::string& elsewhere);
     bool refused;                // the operation refuses with its sentence and keeps the target
     bool permissionsBindRoot;    // root writes as any user would
-    bool forSettings = true;     // the settings stand there before they are rewritten
-    const char* fileName = nullptr;  // the name to write under, when the kind is about the name
+    bool longestName = false;    // written under a name of 255 bytes
 };
 
 std::string Ordinary(const std::string& path, const std::string& old, const std::string&) {
@@ -59,7 +58,8 @@ std::string Ordinary(const std::string& path, const std::string& old, const std:
     return path;
 }
 
-const Kind kKinds[] = {
+// Kinds of a file that stands there; the settings are rewritten only so.
+const Kind kKindsStanding[] = {
     {"Symlink",
      [](const std::string& path, const std::string& old, const std::string& elsewhere) {
          const std::string real = elsewhere + "/real";
@@ -68,12 +68,6 @@ const Kind kKinds[] = {
          return real;
      },
      false, false},
-    {"DanglingLink",
-     [](const std::string& path, const std::string&, const std::string& elsewhere) {
-         Link(path, elsewhere + "/new");
-         return elsewhere + "/new";
-     },
-     false, false, false},
     {"ReadOnlyFile",
      [](const std::string& path, const std::string& old, const std::string&) {
          WriteFile(path, old);
@@ -88,7 +82,17 @@ const Kind kKinds[] = {
          return path;
      },
      false, false},
-    {"LongestName", Ordinary, false, false, false, "a name of 255 bytes"},
+};
+
+// Kinds only a name chosen in a dialog can be: the settings have one name, and stand there.
+const Kind kKindsOfNewFiles[] = {
+    {"DanglingLink",
+     [](const std::string& path, const std::string&, const std::string& elsewhere) {
+         Link(path, elsewhere + "/new");
+         return elsewhere + "/new";
+     },
+     false, false},
+    {"LongestName", Ordinary, false, false, true},
 };
 
 enum class Operation { EncoderSave, DecoderSave, KeyCreation, SettingsRewrite };
@@ -116,8 +120,12 @@ protected:
 
     std::string targetPath() const {
         if (operation() == Operation::SettingsRewrite) return sandbox.settingsFile().toStdString();
-        std::string name = kind().fileName ? std::string(255, 'n') : std::string("result");
-        return sandbox.localPath("out/" + QString::fromStdString(name));
+        // With the extension its dialog would add to a name without one.
+        const std::string extension = operation() == Operation::KeyCreation ? ".key"
+                                      : operation() == Operation::EncoderSave ? ".etx"
+                                                                              : ".txt";
+        const std::string name = kind().longestName ? std::string(255 - extension.size(), 'n') : std::string("result");
+        return sandbox.localPath("out/" + QString::fromStdString(name + extension));
     }
     std::string oldBytes() {
         return operation() == Operation::SettingsRewrite ? settingsBytes() : std::string("what stood there");
@@ -165,7 +173,6 @@ protected:
 };
 
 TEST_P(FileKindsTest, WritesTheFileBehindOrRefusesAndKeepsIt) {
-    if (!kind().forSettings && operation() == Operation::SettingsRewrite) GTEST_SKIP() << "not for the settings";
     const std::string target = targetPath();
     const std::string old = oldBytes();
     ::unlink(target.c_str());
@@ -192,13 +199,20 @@ TEST_P(FileKindsTest, WritesTheFileBehindOrRefusesAndKeepsIt) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, FileKindsTest,
-                         ::testing::Combine(::testing::ValuesIn(kKinds),
+std::string NameOf(const ::testing::TestParamInfo<std::tuple<Kind, Operation>>& info) {
+    return std::string(std::get<0>(info.param).name) + OperationName(std::get<1>(info.param));
+}
+
+INSTANTIATE_TEST_SUITE_P(Standing, FileKindsTest,
+                         ::testing::Combine(::testing::ValuesIn(kKindsStanding),
                                             ::testing::Values(Operation::EncoderSave, Operation::DecoderSave,
                                                               Operation::KeyCreation, Operation::SettingsRewrite)),
-                         [](const auto& info) {
-                             return std::string(std::get<0>(info.param).name) + OperationName(std::get<1>(info.param));
-                         });
+                         NameOf);
+INSTANTIATE_TEST_SUITE_P(New, FileKindsTest,
+                         ::testing::Combine(::testing::ValuesIn(kKindsOfNewFiles),
+                                            ::testing::Values(Operation::EncoderSave, Operation::DecoderSave,
+                                                              Operation::KeyCreation)),
+                         NameOf);
 
 // A device is written in place, as standard output is, and stays a device; a FIFO that no one reads
 // is refused at once.
