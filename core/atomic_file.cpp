@@ -29,10 +29,13 @@ std::string NameOf(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+bool InProc(const std::string& path) { return path.rfind("/proc/", 0) == 0; }
+
 // The file a path names once every symbolic link on its last component is followed; a link that
-// points nowhere gives the path it points to.
-bool FollowLinks(const std::string& path, std::string& resolved) {
+// points nowhere gives the path it points to. `throughProc` tells whether the way led through /proc.
+bool FollowLinks(const std::string& path, std::string& resolved, bool& throughProc) {
     resolved = path;
+    throughProc = InProc(path);
     for (int followed = 0; followed <= kMostLinksFollowed; ++followed) {
         struct stat info {};
         if (::lstat(resolved.c_str(), &info) != 0) return errno == ENOENT;
@@ -50,6 +53,7 @@ bool FollowLinks(const std::string& path, std::string& resolved) {
             return false;
         }
         resolved = destination.front() == '/' ? destination : FolderOf(resolved) + "/" + destination;
+        throughProc = throughProc || InProc(resolved);
     }
     errno = ELOOP;
     return false;
@@ -129,8 +133,25 @@ bool AtomicFile::open() {
         errno = ENOENT;
         return false;
     }
-    if (!FollowLinks(target_, finalTarget_)) return false;
     struct stat existing {};
+    if (::stat(target_.c_str(), &existing) == 0) {
+        if (S_ISDIR(existing.st_mode)) {
+            errno = EISDIR;
+            return false;
+        }
+        // Opened through the name given, so that the kernel follows links that name no path, such as
+        // /dev/stdout's to a pipe.
+        finalTarget_ = target_;
+        if (!S_ISREG(existing.st_mode)) return openInPlace(InPlace::DevicesOnly);
+    }
+    bool throughProc = false;
+    if (!FollowLinks(target_, finalTarget_, throughProc)) return false;
+    // A file reached through /proc (/dev/stdout, /dev/fd/N) is some process's open file: written as
+    // it is, never replaced.
+    if (throughProc) {
+        finalTarget_ = target_;
+        return openInPlace(InPlace::AnyFile);
+    }
     if (::stat(finalTarget_.c_str(), &existing) != 0) {
         if (errno != ENOENT) return false;
         return openTemporary(nullptr);
@@ -139,22 +160,23 @@ bool AtomicFile::open() {
         errno = EISDIR;
         return false;
     }
-    if (!S_ISREG(existing.st_mode)) return openInPlace();
+    if (!S_ISREG(existing.st_mode)) return openInPlace(InPlace::DevicesOnly);
     // Renaming needs only the folder's permission; a file its owner made read-only stays so.
     if (::faccessat(AT_FDCWD, finalTarget_.c_str(), W_OK, AT_EACCESS) != 0) return false;
     return openTemporary(&existing);
 }
 
-bool AtomicFile::openInPlace() {
+bool AtomicFile::openInPlace(InPlace what) {
     // Without O_NONBLOCK a FIFO that no one reads would wait for ever; with it, it fails (ENXIO).
     fd_ = ::open(finalTarget_.c_str(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd_ < 0) return false;
     struct stat info {};
     const int flags = ::fcntl(fd_, F_GETFL);
-    if (::fstat(fd_, &info) != 0 || S_ISREG(info.st_mode) || S_ISDIR(info.st_mode) || flags < 0 ||
-        ::fcntl(fd_, F_SETFL, flags & ~O_NONBLOCK) != 0) {
-        // A regular file that took the device's place meanwhile is not written in place.
-        const int error = S_ISREG(info.st_mode) ? EAGAIN : errno;
+    // A regular file that took a device's place meanwhile is not written in place.
+    const bool kindChanged = ::fstat(fd_, &info) != 0 || S_ISDIR(info.st_mode) ||
+                             (what == InPlace::DevicesOnly && S_ISREG(info.st_mode));
+    if (kindChanged || flags < 0 || ::fcntl(fd_, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+        const int error = kindChanged ? EAGAIN : errno;
         discard();
         errno = error;
         return false;

@@ -18,8 +18,8 @@ namespace veskarin {
 //   dangling link creates the file it points to.
 // - An existing final target that is not a regular file (a device, a FIFO) is never replaced: open()
 //   opens it in place for writing, without truncating it and without waiting for a FIFO's reader (a
-//   FIFO that no one reads fails), writesInPlace() tells so, and commit() only closes it. A folder or
-//   a socket fails.
+//   FIFO that no one reads fails), writesInPlace() tells so, and commit() only closes it. So is a file
+//   reached through /proc (/dev/stdout, /dev/fd/N), whatever it is. A folder or a socket fails.
 // - An existing file that the caller may not write fails open(), as opening it for writing would, and
 //   stays untouched; errno tells why.
 // - A replaced file keeps its owner, group and mode, less the set-user-ID and set-group-ID bits; a new
@@ -50,7 +50,8 @@ public:
     void discard();
 
     const std::string& target() const { return target_; }
-    // The file that is written: the target with its links followed. Known once open() succeeded.
+    // The file that is written: the target with its links followed (the name given, for a target
+    // written in place, which the kernel follows). Known once open() succeeded.
     const std::string& finalTarget() const { return finalTarget_; }
     bool writesInPlace() const { return writesInPlace_; }
     // The temporary file's path, empty when there is none. Safe to read and unlink from a signal
@@ -58,7 +59,8 @@ public:
     const char* temporaryPath() const noexcept { return temporary_.c_str(); }
 
 private:
-    bool openInPlace();
+    enum class InPlace { DevicesOnly, AnyFile };
+    bool openInPlace(InPlace what);
     bool openTemporary(const struct ::stat* replaced);
     bool moveIntoPlace(Replace replace);
 

@@ -108,6 +108,7 @@ class FileTargetsTest : public ::testing::TestWithParam<std::tuple<TargetCase, O
 public:
     testing::TempDir dir;
     int fifoReader = -1;
+    std::vector<int> descriptors;  // closed at the end
     std::optional<testing::FileSizeLimit> fullDisk;
 
     std::string file(const std::string& name) const { return dir.file(name); }
@@ -127,6 +128,7 @@ public:
 protected:
     ~FileTargetsTest() override {
         if (fifoReader >= 0) ::close(fifoReader);
+        for (const int fd : descriptors) ::close(fd);
     }
 };
 
@@ -210,6 +212,27 @@ const TargetCase kTargets[] = {
     {"LinkToADevice",
      [](FileTargetsTest& t) { return t.link(t.file("out"), "/dev/null", "/dev/null"); },
      Expect::InPlace, Expect::Refused, EEXIST},
+    // /dev/stdout names standard output through /proc: written as standard output is, never replaced.
+    {"StandardOutputToAPipe",
+     [](FileTargetsTest& t) {
+         int ends[2];
+         if (::pipe2(ends, O_CLOEXEC) != 0) throw std::runtime_error("no pipe");
+         t.fifoReader = ends[0];
+         t.descriptors.push_back(ends[1]);
+         ::fcntl(ends[0], F_SETFL, O_NONBLOCK);
+         return t.link(t.file("stdout"), "/proc/self/fd/" + std::to_string(ends[1]), t.file("stdout"));
+     },
+     Expect::InPlace, Expect::Refused, EEXIST},
+    {"StandardOutputToAFile",
+     [](FileTargetsTest& t) {
+         const int fd = ::open(t.file("redirected.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+         t.descriptors.push_back(fd);
+         return t.link(t.file("stdout"), "/proc/self/fd/" + std::to_string(fd), t.file("stdout"));
+     },
+     Expect::InPlace, Expect::Refused, EEXIST,
+     [](const Target& target) {
+         EXPECT_EQ(testing::ReadFile(FolderOf(target.path) + "/redirected.txt"), kNew);
+     }},
     {"Folder", [](FileTargetsTest& t) { return Target{t.folder("letter.etx"), t.file("letter.etx")}; },
      Expect::Refused, Expect::Refused, EISDIR},
     {"FullDisk",
@@ -260,6 +283,7 @@ TEST_P(FileTargetsTest, WritesTheFinalTargetOrRefusesAndKeepsIt) {
             ASSERT_TRUE(outcome.written) << std::strerror(outcome.error);
             EXPECT_EQ(KindOf(target.finalPath), kindBefore) << "never replaced by a regular file";
             EXPECT_EQ(outcome.temporaryModesWhileWritten, std::vector<unsigned>{});
+            if (kind.alsoCheck) kind.alsoCheck(target);
             if (fifoReader >= 0) {
                 char got[64] = {};
                 EXPECT_EQ(::read(fifoReader, got, sizeof got), static_cast<ssize_t>(std::strlen(kNew)));
