@@ -134,16 +134,16 @@ bool AtomicFile::open() {
         return false;
     }
     struct stat existing {};
-    if (::stat(target_.c_str(), &existing) == 0) {
-        if (S_ISDIR(existing.st_mode)) {
-            errno = EISDIR;
-            return false;
-        }
-        // Opened through the name given, so that the kernel follows links that name no path, such as
-        // /dev/stdout's to a pipe.
-        finalTarget_ = target_;
-        if (!S_ISREG(existing.st_mode)) return openInPlace(InPlace::DevicesOnly);
+    // The kernel follows every link here, also those in /proc that name no path (/dev/stdout's to a
+    // pipe); what is not a regular file is opened through the name given.
+    const bool exists = ::stat(target_.c_str(), &existing) == 0;
+    if (!exists && errno != ENOENT) return false;
+    finalTarget_ = target_;
+    if (exists && S_ISDIR(existing.st_mode)) {
+        errno = EISDIR;
+        return false;
     }
+    if (exists && !S_ISREG(existing.st_mode)) return openInPlace(InPlace::DevicesOnly);
     bool throughProc = false;
     if (!FollowLinks(target_, finalTarget_, throughProc)) return false;
     // A file reached through /proc (/dev/stdout, /dev/fd/N) is some process's open file: written as
@@ -152,15 +152,7 @@ bool AtomicFile::open() {
         finalTarget_ = target_;
         return openInPlace(InPlace::AnyFile);
     }
-    if (::stat(finalTarget_.c_str(), &existing) != 0) {
-        if (errno != ENOENT) return false;
-        return openTemporary(nullptr);
-    }
-    if (S_ISDIR(existing.st_mode)) {
-        errno = EISDIR;
-        return false;
-    }
-    if (!S_ISREG(existing.st_mode)) return openInPlace(InPlace::DevicesOnly);
+    if (!exists) return openTemporary(nullptr);
     // Renaming needs only the folder's permission; a file its owner made read-only stays so.
     if (::faccessat(AT_FDCWD, finalTarget_.c_str(), W_OK, AT_EACCESS) != 0) return false;
     return openTemporary(&existing);
