@@ -1,6 +1,8 @@
 #include "atomic_file.h"
 
 #include <fcntl.h>
+#include <pthread.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -8,6 +10,7 @@
 #include <climits>
 #include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <vector>
 
 namespace veskarin {
@@ -106,6 +109,39 @@ bool FlushFolder(const std::string& folder) {
     errno = error;
     return flushed;
 }
+
+// While it lives, a write into a FIFO or socket whose reader has gone fails with EPIPE instead of
+// ending the process by SIGPIPE: the windows would vanish without a word.
+class PipeSignalHeld {
+public:
+    PipeSignalHeld() {
+        sigemptyset(&pipe_);
+        sigaddset(&pipe_, SIGPIPE);
+        sigset_t pending;
+        sigpending(&pending);
+        alreadyPending_ = sigismember(&pending, SIGPIPE) == 1;
+        pthread_sigmask(SIG_BLOCK, &pipe_, &previous_);
+    }
+    ~PipeSignalHeld() {
+        const int error = errno;
+        if (!alreadyPending_) {
+            // Takes back the signal our own write raised, if it did.
+            sigset_t pending;
+            sigpending(&pending);
+            const timespec now{};
+            if (sigismember(&pending, SIGPIPE) == 1) sigtimedwait(&pipe_, nullptr, &now);
+        }
+        pthread_sigmask(SIG_SETMASK, &previous_, nullptr);
+        errno = error;
+    }
+    PipeSignalHeld(const PipeSignalHeld&) = delete;
+    PipeSignalHeld& operator=(const PipeSignalHeld&) = delete;
+
+private:
+    sigset_t pipe_;
+    sigset_t previous_;
+    bool alreadyPending_ = false;
+};
 
 int KernelRenameat2(int fromFolder, const char* from, int toFolder, const char* to, unsigned flags) {
     return ::renameat2(fromFolder, from, toFolder, to, flags);
@@ -208,6 +244,8 @@ bool AtomicFile::openTemporary(const struct stat* replaced) {
 
 bool AtomicFile::write(std::string_view bytes) {
     if (fd_ < 0 || failed_) return false;
+    std::optional<PipeSignalHeld> held;
+    if (writesInPlace_) held.emplace();
     while (!bytes.empty()) {
         const ssize_t written = ::write(fd_, bytes.data(), bytes.size());
         if (written < 0) {

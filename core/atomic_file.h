@@ -19,7 +19,8 @@ namespace veskarin {
 // - An existing final target that is not a regular file (a device, a FIFO) is never replaced: open()
 //   opens it in place for writing, without truncating it and without waiting for a FIFO's reader (a
 //   FIFO that no one reads fails), writesInPlace() tells so, and commit() only closes it. So is a file
-//   reached through /proc (/dev/stdout, /dev/fd/N), whatever it is. A folder or a socket fails.
+//   reached through /proc (/dev/stdout, /dev/fd/N), whatever it is. A folder or a socket fails. A
+//   write into a FIFO whose reader has gone fails (EPIPE) rather than ending the process by SIGPIPE.
 // - An existing file that the caller may not write fails open(), as opening it for writing would, and
 //   stays untouched; errno tells why.
 // - A replaced file keeps its owner, group and mode, less the set-user-ID and set-group-ID bits; a new

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <csignal>
 #include <cstdio>
 #include <cerrno>
 
@@ -110,6 +112,23 @@ TEST_F(AtomicFileTest, KeepsThePermissionsOfTheFileItReplaces) {
     ASSERT_TRUE(written);
     EXPECT_EQ(testing::ModeOf(dir.file("fresh.txt")), 0640u) << "a new file follows the umask";
     EXPECT_EQ(callsWhileWriting, 0) << "the umask is read without being set";
+}
+
+// Written in place, a FIFO whose reader has gone fails the write; the program goes on.
+TEST_F(AtomicFileTest, AFifoWhoseReaderWentFailsTheWriteWithoutEndingTheProgram) {
+    const std::string fifo = dir.file("t.fifo");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    AtomicFile file(fifo);
+    ASSERT_TRUE(file.open());
+    EXPECT_TRUE(file.writesInPlace());
+    ::close(reader);
+    EXPECT_FALSE(file.write("into nowhere"));
+    EXPECT_EQ(errno, EPIPE);
+    sigset_t pending;
+    sigpending(&pending);
+    EXPECT_EQ(sigismember(&pending, SIGPIPE), 0) << "no signal left pending";
+    EXPECT_FALSE(file.commit());
 }
 
 // Stands in for the kernel's calls while it lives.
