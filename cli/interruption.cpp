@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstring>
+#include <string_view>
 
 namespace veskarin::cli {
 namespace {
@@ -57,9 +58,10 @@ RemovalOnInterrupt::~RemovalOnInterrupt() {
 bool RemovalOnInterrupt::openWatched(AtomicFile& file) {
     const InterruptionsHeld held;
     if (!file.open()) return false;
-    const std::string& path = file.temporaryPath();
+    const std::string_view path = file.temporaryPath();
     if (!path.empty() && path.size() < sizeof gTemporaryPath) {
-        std::memcpy(gTemporaryPath, path.c_str(), path.size() + 1);
+        std::memcpy(gTemporaryPath, path.data(), path.size());
+        gTemporaryPath[path.size()] = '\0';
         gWatching = 1;
     }
     return true;

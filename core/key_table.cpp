@@ -1,13 +1,12 @@
 #include "key_table.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 
 #include "messages.h"
 #include "number.h"
+#include "ordinary_file.h"
 
 namespace veskarin {
 namespace {
@@ -72,13 +71,8 @@ Result<Key> ParseKeyFile(std::string_view bytes) {
 
 Result<Key> LoadKeyFile(const std::string& fileName) {
     const auto notFound = Result<Key>::failure(messages::kKeyFileNotFound);
-    const int fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);  // a FIFO must not block us
+    const int fd = OpenOrdinaryFile(fileName);
     if (fd < 0) return notFound;
-    struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        ::close(fd);
-        return notFound;
-    }
     std::string bytes;
     const bool readWell = ReadPrefix(fd, kMaxKeyFileBytesRead, bytes);
     ::close(fd);

@@ -1,30 +1,18 @@
 #include "text_file.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 
 #include "messages.h"
+#include "ordinary_file.h"
 #include "symbols.h"
 
 namespace veskarin {
 
-EndMarkReader::EndMarkReader(const std::string& fileName) : buffer_(kPieceBytes, '\0') {
-    if (fileName.empty() || fileName == "-") {
-        fd_ = STDIN_FILENO;
-        return;
-    }
-    fd_ = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC);
-    ownsFd_ = fd_ >= 0;
-    struct stat info {};
-    if (ownsFd_ && (::fstat(fd_, &info) != 0 || S_ISDIR(info.st_mode))) {
-        ::close(fd_);
-        fd_ = -1;
-        ownsFd_ = false;
-    }
-}
+EndMarkReader::EndMarkReader(const std::string& fileName)
+    : fd_(OpenOrdinaryFile(fileName)), ownsFd_(fd_ >= 0), buffer_(kPieceBytes, '\0') {}
 
 EndMarkReader::~EndMarkReader() {
     if (ownsFd_) ::close(fd_);

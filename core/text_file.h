@@ -15,7 +15,8 @@ class EndMarkReader {
 public:
     static constexpr std::size_t kPieceBytes = 128 * 1024;
 
-    // Reads the named file; an empty name or "-" reads standard input.
+    // Reads the named file ("-" too is a name), which must be an ordinary file: a FIFO, a device or
+    // a socket is refused at once (opened() false) rather than waited on.
     explicit EndMarkReader(const std::string& fileName);
     // Reads an open descriptor from where it stands; the descriptor stays the caller's.
     explicit EndMarkReader(int fd) : fd_(fd), buffer_(kPieceBytes, '\0') {}
@@ -42,7 +43,7 @@ private:
 };
 
 // Reads a whole file up to its first byte 26; fails with "Unable to open the file." when it cannot
-// be opened or read, or names a folder.
+// be opened or read, or is no ordinary file (a folder, a FIFO, a device). "-" is a file of that name.
 Result<std::string> ReadUpToEndMark(const std::string& fileName);
 
 }  // namespace veskarin

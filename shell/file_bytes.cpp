@@ -1,6 +1,7 @@
 #include "file_bytes.h"
 
 #include "core/atomic_file.h"
+#include "core/ordinary_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -13,25 +14,21 @@
 namespace veskarin {
 
 std::optional<std::string> ReadFileBytes(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = OpenOrdinaryFile(path);  // a FIFO or a device is refused, never waited on
     if (fd < 0) return std::nullopt;
-    std::optional<std::string> content;
-    struct stat info {};
-    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
-        std::string bytes;
-        char buffer[4096];
-        ssize_t got;
-        while ((got = ::read(fd, buffer, sizeof buffer)) != 0) {
-            if (got < 0) {
-                if (errno == EINTR) continue;
-                break;
-            }
-            bytes.append(buffer, static_cast<std::size_t>(got));
+    std::string bytes;
+    char buffer[4096];
+    ssize_t got;
+    while ((got = ::read(fd, buffer, sizeof buffer)) != 0) {
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            break;
         }
-        if (got == 0) content = std::move(bytes);
+        bytes.append(buffer, static_cast<std::size_t>(got));
     }
     ::close(fd);
-    return content;
+    if (got != 0) return std::nullopt;
+    return bytes;
 }
 
 bool ReplaceFileBytes(const std::string& path, std::string_view bytes) {

@@ -39,27 +39,32 @@ bool TakesANewFile(const std::string& folder) {
 
 }  // namespace
 
-ReadOnlyFolder::ReadOnlyFolder(std::string folder) : folder_(std::move(folder)) {
-    struct stat info {};
-    if (::stat(folder_.c_str(), &info) != 0) throw std::runtime_error("no folder " + folder_);
-    previousMode_ = info.st_mode & 07777;
+PermissionsBindRoot::PermissionsBindRoot() {
     GetCapabilities(previousCapabilities_);
     // Root writes anywhere by CAP_DAC_OVERRIDE; without it the permissions count for root too.
     __user_cap_data_struct reduced[_LINUX_CAPABILITY_U32S_3];
     std::memcpy(reduced, previousCapabilities_, sizeof reduced);
     reduced[CAP_TO_INDEX(CAP_DAC_OVERRIDE)].effective &= ~CAP_TO_MASK(CAP_DAC_OVERRIDE);
-    ::chmod(folder_.c_str(), 0555);
     SetCapabilities(reduced);
+}
+
+PermissionsBindRoot::~PermissionsBindRoot() { SetCapabilities(previousCapabilities_); }
+
+ReadOnlyFolder::ReadOnlyFolder(std::string folder) : folder_(std::move(folder)) {
+    struct stat info {};
+    if (::stat(folder_.c_str(), &info) != 0) throw std::runtime_error("no folder " + folder_);
+    previousMode_ = info.st_mode & 07777;
+    ::chmod(folder_.c_str(), 0555);
+    bound_.emplace();
     if (TakesANewFile(folder_)) {
-        restore();
+        bound_.reset();
+        ::chmod(folder_.c_str(), previousMode_);
         throw std::runtime_error("cannot make " + folder_ + " read-only");
     }
 }
 
-ReadOnlyFolder::~ReadOnlyFolder() { restore(); }
-
-void ReadOnlyFolder::restore() {
-    SetCapabilities(previousCapabilities_);
+ReadOnlyFolder::~ReadOnlyFolder() {
+    bound_.reset();
     ::chmod(folder_.c_str(), previousMode_);
 }
 

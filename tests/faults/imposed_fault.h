@@ -15,9 +15,21 @@
 
 namespace veskarin::testing {
 
-// Makes a folder refuse new files while it lives, even to root: the folder loses its write
-// permission, and the calling thread (which runs the windows and all their file work) its power to
-// override permissions. Files already in the folder stay readable and keep their bytes.
+// While it lives, permissions bind root as they bind any user: the calling thread (which runs the
+// windows and all their file work) loses its power to override them.
+class PermissionsBindRoot {
+public:
+    PermissionsBindRoot();
+    ~PermissionsBindRoot();
+    PermissionsBindRoot(const PermissionsBindRoot&) = delete;
+    PermissionsBindRoot& operator=(const PermissionsBindRoot&) = delete;
+
+private:
+    __user_cap_data_struct previousCapabilities_[_LINUX_CAPABILITY_U32S_3]{};
+};
+
+// Makes a folder refuse new files while it lives, even to root. Files already in the folder stay
+// readable and keep their bytes.
 class ReadOnlyFolder {
 public:
     explicit ReadOnlyFolder(std::string folder);
@@ -26,11 +38,9 @@ public:
     ReadOnlyFolder& operator=(const ReadOnlyFolder&) = delete;
 
 private:
-    void restore();
-
     std::string folder_;
     mode_t previousMode_ = 0;
-    __user_cap_data_struct previousCapabilities_[_LINUX_CAPABILITY_U32S_3]{};
+    std::optional<PermissionsBindRoot> bound_;
 };
 
 enum class Fault {
