@@ -1,11 +1,13 @@
 #include "desktop.h"
 
+#include "file_dialog.h"
 #include "name_filters.h"
 
 #include <QClipboard>
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QGuiApplication>
+#include <QLineEdit>
 #include <QProcess>
 
 namespace veskarin {
@@ -13,19 +15,43 @@ namespace {
 
 Desktop* installedDesktop = nullptr;
 
+// Qt's own dialog on every desktop, so that one rule decides the default extension before the
+// dialog checks that the file exists or asks about replacing it; the desktops' own dialogs add the
+// extension to a name that exists, and then open or replace another file than the one chosen.
+class DesignedFileDialog final : public QFileDialog {
+public:
+    DesignedFileDialog(QWidget* parent, const FileDialogRequest& request)
+        : QFileDialog(parent, request.title, request.initialDir), defaultExtension_(request.defaultExtension) {
+        setOption(QFileDialog::DontUseNativeDialog);
+    }
+
+    void accept() override {
+        const QStringList chosen = selectedFiles();
+        // A name from the list exists; a typed name that needs the extension stands in the name edit.
+        auto* nameEdit = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        if (chosen.size() == 1 && nameEdit != nullptr &&
+            NameWithDefaultExtension(chosen.first(), defaultExtension_) != chosen.first()) {
+            nameEdit->setText(nameEdit->text() + QLatin1Char('.') + defaultExtension_);
+        }
+        QFileDialog::accept();
+    }
+
+private:
+    QString defaultExtension_;
+};
+
 }  // namespace
 
 Desktop::~Desktop() = default;
 
 std::optional<QString> Desktop::runFileDialog(QWidget* parent, const FileDialogRequest& request) {
-    QFileDialog dialog(parent, request.title, request.initialDir);
+    DesignedFileDialog dialog(parent, request);
     dialog.setObjectName(request.objectName);
     const QStringList nameFilters = NameFiltersFromBarForm(request.filter);
     dialog.setNameFilters(nameFilters);
     if (request.filterIndex >= 1 && request.filterIndex <= nameFilters.size()) {
         dialog.selectNameFilter(nameFilters[request.filterIndex - 1]);
     }
-    dialog.setDefaultSuffix(request.defaultExtension);
     if (request.save) {
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setFileMode(QFileDialog::AnyFile);

@@ -18,9 +18,9 @@ public:
     void setInitialDir(const QString& dir);
     const QString& initialDir() const { return initialDir_; }
 
-    // Runs the dialog through TheDesktop(). On confirmation it gives the chosen full file name, with
-    // the default extension added when the name has none, and makes the file's folder the current
-    // directory. Nothing when the user cancelled.
+    // Runs the dialog through TheDesktop(). On confirmation it gives the chosen full file name as the
+    // dialog gave it and makes the file's folder the current directory. Nothing when the user
+    // cancelled.
     std::optional<QString> execute(QWidget* parent);
 
     // After every use: initial directory := the current directory, no file name, the first filter.
@@ -35,5 +35,11 @@ private:
     QString initialDir_;
     int filterIndex_ = 1;
 };
+
+// The file that a name picked or typed in a file dialog stands for: a name that exists is taken as it
+// is (an extensionless key or README among them); a name without extension that does not exist gets
+// the default extension (without the dot). A dialog applies this before it asks about overwriting,
+// so that it asks about the very file that will be written.
+QString NameWithDefaultExtension(const QString& chosen, const QString& defaultExtension);
 
 }  // namespace veskarin

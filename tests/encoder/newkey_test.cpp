@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include "encoder_test_support.h"
+#include "support/real_file_dialog.h"
 
 namespace veskarin::testing {
 namespace {
@@ -36,6 +37,26 @@ TEST_F(KeyCreation, CreatesAKeyThatTheNextRunLoads) {
     ASSERT_EQ(::stat(sandbox.localPath("fresh.key").c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0600u);
     EXPECT_TRUE(LoadKeyFile(sandbox.localPath("fresh.key")).ok());
+}
+
+TEST_F(KeyCreation, ReplacesOnlyTheKeyItsRealDialogAskedAbout) {
+    sandbox.makeKey("kx.key");
+    const std::string otherKey = sandbox.readFile("kx.key");
+    sandbox.writeFile("kx", "an old key");
+    start();
+    desktop.realFileDialogs = true;
+    RealFileDialogUser user;
+    user.inNextDialog([](QFileDialog& dialog) {
+        RealFileDialogUser::chooseFilter(dialog, 1);  // "All files"
+        RealFileDialogUser::pickFromList(dialog, "kx");
+    });
+    click("bbnNewKey");
+    EXPECT_EQ(user.questions, QStringList{"kx already exists.\nDo you want to replace it?"});
+    EXPECT_EQ(control<QLineEdit>("edtFileName", &window())->text(), sandbox.path("kx"));
+
+    click("bbnCreate", &window());
+    EXPECT_TRUE(LoadKeyFile(sandbox.localPath("kx")).ok());
+    EXPECT_EQ(sandbox.readFile("kx.key"), otherKey);
 }
 
 TEST_F(KeyCreation, EveryShowingStartsWithoutAName) {

@@ -20,6 +20,8 @@ struct ProgramDesign {
     const char* verb;            // of its quick run
     const char* keyDialog;
     const char* browseKey;
+    const char* load;            // the button that loads its input, and the memo that shows it
+    const char* inputMemo;
     const char* run;             // the button of the run, and its caption when no run goes on
     const char* runCaption;
     const char* saveDialog;
