@@ -1,5 +1,7 @@
 #include "coder.h"
 
+#include <QScopedValueRollback>
+
 #include "core/atomic_file.h"
 #include "core/encoding.h"
 #include "core/messages.h"
@@ -239,10 +241,7 @@ bool TfrmCoder::SaveFinalCode(const QString& fileName) {
 
 void TfrmCoder::bbnEncodeClick() {
     FinalCode.clear();
-    if (Running) {
-        Running = false;
-        return;
-    }
+    if (takeStopRequest()) return;
     auto key = loadKeyForRun(edtKeyFile->text(), KeyUse::Encoding);
     if (!key) return;
     key_ = std::move(*key);
@@ -251,6 +250,7 @@ void TfrmCoder::bbnEncodeClick() {
 }
 
 void TfrmCoder::EncodeInitialText() {
+    const QScopedValueRollback<bool> underway(runUnderway_, true);
     Running = true;
     CopyWasEnabled = false;
     SaveWasEnabled = false;

@@ -142,6 +142,12 @@ bool MainWindow::restorePosition() {
     return isEnabled();
 }
 
+bool MainWindow::takeStopRequest() {
+    if (!Running && !runUnderway_) return false;
+    Running = false;
+    return true;
+}
+
 QString MainWindow::ChooseKeyFile(FileDialog& dialog, const QString& previous) {
     const auto chosen = dialog.execute(this);
     const QString result = chosen && !chosen->isEmpty() ? *chosen : previous;
