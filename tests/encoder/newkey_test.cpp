@@ -59,6 +59,33 @@ TEST_F(KeyCreation, ReplacesOnlyTheKeyItsRealDialogAskedAbout) {
     EXPECT_EQ(sandbox.readFile("kx.key"), otherKey);
 }
 
+TEST_F(KeyCreation, ReturnPressesTheFocusedButtonAndCreateWhenNoneHasTheFocus) {
+    start();
+    coder().show();
+    desktop.answer("dlgKeyFileName", sandbox.path("fresh.key"));
+    click("bbnNewKey");
+    const auto pressReturnOn = [&](const char* name) {
+        QWidget* focused = control<QWidget>(name, &window());
+        focused->setFocus();
+        QTest::keyClick(focused, Qt::Key_Return);
+    };
+    pressReturnOn("bbnCancel");
+    EXPECT_FALSE(window().isVisible());
+    EXPECT_FALSE(sandbox.exists("fresh.key"));
+
+    desktop.answer("dlgKeyFileName", sandbox.path("fresh.key"));
+    click("bbnNewKey");
+    desktop.answer("dlgKeyFileName", sandbox.path("other.key"));
+    pressReturnOn("bbnBrowse");
+    EXPECT_EQ(desktop.timesRun("dlgKeyFileName"), 3);
+    EXPECT_TRUE(window().isVisible());
+    EXPECT_FALSE(sandbox.exists("other.key"));
+
+    pressReturnOn("edtFileName");  // a control that is no button: Create
+    EXPECT_FALSE(window().isVisible());
+    EXPECT_TRUE(LoadKeyFile(sandbox.localPath("other.key")).ok());
+}
+
 TEST_F(KeyCreation, EveryShowingStartsWithoutAName) {
     start();
     desktop.answer("dlgKeyFileName", sandbox.path("first.key"));
