@@ -27,7 +27,8 @@ public:
     // What bytes() would give, counted: a line break counts two.
     std::size_t byteLength() const;
 
-    // The most bytes that typing and pasting may bring the memo to; 0 is no limit.
+    // The most bytes that typing and pasting may bring the memo to; 0 is no limit. A change that does
+    // not lengthen the text always goes through.
     void setMaxLength(std::size_t maxLength) { maxLength_ = maxLength; }
     void setCentred(bool centred);
 
@@ -38,6 +39,7 @@ signals:
 private:
     void onTextChanged();
     std::string bytesOf(const QString& rawText) const;
+    bool lengthensPastLimit(const QString& rawText) const;
 
     TextEncoding encoding_ = TextEncoding::Utf8;
     std::size_t maxLength_ = 0;

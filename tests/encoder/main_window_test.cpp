@@ -91,6 +91,30 @@ TEST_F(MainWindow, TypingStopsAtTheMemosLimit) {
     EXPECT_EQ(control<QProgressBar>("prbInitialCapacity")->value(), 0);
 }
 
+TEST_F(MainWindow, AMemoOverTheLimitStillTakesChangesThatDoNotLengthenIt) {
+    std::string unixText;
+    for (int line = 0; line < 3200; ++line) unixText += "abcdefghi\n";  // 32000 bytes, 35200 shown with CR LF
+    sandbox.writeFile("letter.txt", unixText);
+    start();
+    coder().show();
+    desktop.answer("dlgLoadInitial", sandbox.path("letter.txt"));
+    click("bbnLoad");
+    auto* memo = control<ByteMemo>("mmoInitial");
+    ASSERT_EQ(memo->byteLength(), 35200u);
+    EXPECT_EQ(control<QProgressBar>("prbInitialCapacity")->value(), 0) << "no free capacity left";
+
+    memo->moveCursor(QTextCursor::End);
+    QTest::keyClick(memo, Qt::Key_Backspace);
+    EXPECT_EQ(coder().InitialText.size(), 35198u) << "deleting goes through";
+    QTest::keyClick(memo, Qt::Key_Left);
+    QTest::keyClick(memo, Qt::Key_Left, Qt::ShiftModifier);
+    QTest::keyClicks(memo, "x");
+    EXPECT_EQ(coder().InitialText.size(), 35198u) << "a change of the same length goes through";
+    EXPECT_EQ(coder().InitialText.substr(35198 - 3), "gxi");
+    QTest::keyClicks(memo, "y");
+    EXPECT_EQ(coder().InitialText.size(), 35198u) << "typing more is refused";
+}
+
 struct LoadCase {
     const char* name;
     std::string file;
