@@ -1,5 +1,7 @@
 #include "byte_memo.h"
 
+#include <QEvent>
+#include <QFontMetricsF>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -32,6 +34,17 @@ std::string WithUnixLineBreaks(std::string_view bytes) {
 ByteMemo::ByteMemo(QWidget* parent) : QPlainTextEdit(parent) {
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     connect(this, &QPlainTextEdit::textChanged, this, &ByteMemo::onTextChanged);
+    setTabStops();
+}
+
+void ByteMemo::changeEvent(QEvent* event) {
+    QPlainTextEdit::changeEvent(event);
+    if (event->type() == QEvent::FontChange) setTabStops();
+}
+
+void ByteMemo::setTabStops() {
+    constexpr int kCharactersPerTab = 8;
+    setTabStopDistance(kCharactersPerTab * QFontMetricsF(font()).averageCharWidth());
 }
 
 void ByteMemo::setBytes(std::string_view bytes) {

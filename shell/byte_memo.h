@@ -32,11 +32,16 @@ public:
     void setMaxLength(std::size_t maxLength) { maxLength_ = maxLength; }
     void setCentred(bool centred);
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 signals:
     // The memo's text changed, by typing or by the program.
     void changed();
 
 private:
+    // Tabs stop every 8 average characters of the memo's font, as in text editors.
+    void setTabStops();
     void onTextChanged();
     std::string bytesOf(const QString& rawText) const;
     bool lengthensPastLimit(const QString& rawText) const;
