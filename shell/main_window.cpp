@@ -3,7 +3,6 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
-#include <QFileInfo>
 
 #include "command_line.h"
 #include "controls.h"
@@ -11,6 +10,7 @@
 #include "error.h"
 #include "file_dialog.h"
 #include "launcher.h"
+#include "local_name.h"
 #include "logo.h"
 
 namespace veskarin {
@@ -123,7 +123,7 @@ void MainWindow::FormClose() {
 void MainWindow::applyCompactLayout(const CompactLayout& layout) {
     for (QWidget* control : layout.hidden) control->hide();
     layout.sourceLabel->move(8, 8);
-    layout.sourceLabel->setText(QStringLiteral("Source file: ") + NameWithoutFolder(CommandFile));
+    layout.sourceLabel->setText(QStringLiteral("Source file: ") + ShownName(NameWithoutFolder(CommandFile)));
     layout.sourceLabel->adjustSize();
     layout.keyLabel->move(8, 24);
     layout.keyLabel->setText(QStringLiteral("Key file: "));
@@ -170,7 +170,7 @@ void MainWindow::endWithMessageOrClose() {
 void MainWindow::saveQuickResult(const QString& target, FileDialog& saveDialog,
                                  const std::function<bool(const QString&)>& save) {
     bool saved = false;
-    if (!QFileInfo::exists(target)) {
+    if (!ExistsLocally(target)) {
         saved = save(target);
     } else if (const auto chosen = saveDialog.execute(this)) {
         saved = save(*chosen);

@@ -1,7 +1,6 @@
 #include "run_support.h"
 
 #include <QCoreApplication>
-#include <QFile>
 
 #include <algorithm>
 #include <climits>
@@ -9,8 +8,6 @@
 #include "core/messages.h"
 
 namespace veskarin {
-
-std::string LocalPath(const QString& fileName) { return QFile::encodeName(fileName).toStdString(); }
 
 std::optional<Key> LoadKeyForRun(const QString& fileName, bool quickMode, KeyUse use,
                                  const std::function<void(std::string_view)>& showError) {
