@@ -9,6 +9,9 @@
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QProcess>
+#include <QScreen>
+
+#include <algorithm>
 
 namespace veskarin {
 namespace {
@@ -40,6 +43,35 @@ private:
     QString defaultExtension_;
 };
 
+// Opens the dialog just below the area, centred on it, shortened to the screen's bottom as far as it
+// can be; moved up only when even its smallest form does not fit. Its frame is taken to be that of
+// its parent window.
+void PlaceBelow(QDialog& dialog, const QRect& area) {
+    constexpr int kGap = 4;
+    const QScreen* screen = QGuiApplication::screenAt(area.center());
+    if (screen == nullptr) screen = QGuiApplication::primaryScreen();
+    if (screen == nullptr) return;
+    const QRect available = screen->availableGeometry();
+    QMargins frame;
+    if (const QWidget* owner = dialog.parentWidget() ? dialog.parentWidget()->window() : nullptr) {
+        const QRect outer = owner->frameGeometry();
+        const QRect inner = owner->geometry();
+        frame = QMargins(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+                         outer.bottom() - inner.bottom());
+    }
+    dialog.ensurePolished();
+    QSize size = dialog.sizeHint().expandedTo(dialog.minimumSizeHint());
+    const int top = area.bottom() + 1 + kGap;
+    const int room = available.bottom() + 1 - top - frame.top() - frame.bottom();
+    size.setHeight(std::max(std::min(size.height(), room), dialog.minimumSizeHint().height()));
+    QRect placed(QPoint(0, top), size.grownBy(frame));
+    placed.moveLeft(std::clamp(area.center().x() - placed.width() / 2, available.left(),
+                               std::max(available.left(), available.right() + 1 - placed.width())));
+    if (placed.bottom() > available.bottom()) placed.moveBottom(available.bottom());
+    dialog.resize(size);
+    dialog.move(placed.topLeft());  // the frame's corner
+}
+
 }  // namespace
 
 Desktop::~Desktop() = default;
@@ -61,6 +93,7 @@ std::optional<QString> Desktop::runFileDialog(QWidget* parent, const FileDialogR
         dialog.setFileMode(QFileDialog::ExistingFile);
     }
     dialog.setOption(QFileDialog::ReadOnly, false);
+    if (!request.keepInSight.isNull()) PlaceBelow(dialog, request.keepInSight);
     if (dialog.exec() != QDialog::Accepted) return std::nullopt;
     const QStringList chosen = dialog.selectedFiles();
     if (chosen.isEmpty()) return std::nullopt;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QRect>
 #include <QString>
 
 #include <optional>
@@ -16,6 +17,8 @@ public:
                bool save);
 
     void setInitialDir(const QString& dir);
+    // A part of the screen (global coordinates) that the dialog opens clear of, below it.
+    void setKeepInSight(const QRect& area) { keepInSight_ = area; }
     const QString& initialDir() const { return initialDir_; }
 
     // Runs the dialog through TheDesktop(). On confirmation it gives the chosen full file name as the
@@ -34,6 +37,7 @@ private:
     bool save_;
     QString initialDir_;
     int filterIndex_ = 1;
+    QRect keepInSight_;
 };
 
 // The file that a name picked or typed in a file dialog stands for: a name that exists is taken as it

@@ -127,6 +127,7 @@ private:
     void FormClose();
 
     const Design design_;
+    QLabel* sourceLabel_ = nullptr;  // "Source file: ..." of the compact layout
     std::unique_ptr<HyperLink> hyperLink_;
     bool ended_ = false;
     bool closingByProgram_ = false;

@@ -104,7 +104,7 @@ protected:
         user.questions.clear();
         user.inNextDialog(act);
         const FileDialogRequest request{"dlgKey", "Choose", "Key files (*.key)|*.key|All files (*.*)|*.*", "key",
-                                        folder.path(), 1, save};
+                                        folder.path(), 1, save, {}};
         return TheDesktop().runFileDialog(nullptr, request);
     }
     static std::function<void(QFileDialog&)> typed(const char* name) {
@@ -122,7 +122,7 @@ protected:
 TEST_F(RealFileDialogTest, SaveDialogIsSetUpAsDesignedAndCancelGivesNothing) {
     const FileDialogRequest request{"dlgSaveCode", "Save code",
                                     "Encoded text (*.etx)|*.etx|All files (*.*)|*.*", "etx",
-                                    folder.path(), 2, true};
+                                    folder.path(), 2, true, {}};
     user.inNextDialog([&](QFileDialog& dialog) {
         EXPECT_EQ(dialog.objectName(), "dlgSaveCode");
         EXPECT_EQ(dialog.windowTitle(), "Save code");
