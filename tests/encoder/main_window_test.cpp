@@ -43,27 +43,9 @@ TEST_F(MainWindow, StartsWithItsDesignedControlsAndStates) {
     EXPECT_TRUE(control<ByteMemo>("mmoCode")->isReadOnly());
 }
 
-// Every caption is readable in full at the desktop's font, in every window of the program.
 TEST_F(MainWindow, CaptionsFitTheirControls) {
     start();
-    for (QWidget* window : std::initializer_list<QWidget*>{windows.frmCoder.get(), windows.frmNewKey.get(),
-                                                           windows.frmError.get(), windows.frmC.get()}) {
-        for (auto* button : window->findChildren<QAbstractButton*>()) {
-            const int needed = button->fontMetrics().horizontalAdvance(button->text()) + kCaptionPadding;
-            EXPECT_LE(needed, button->width()) << button->objectName().toStdString();
-        }
-        for (auto* label : window->findChildren<QLabel*>()) {
-            if (label->wordWrap() || label->text().isEmpty()) continue;
-            const QRect inside = label->contentsRect();
-            EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), inside.width())
-                << label->objectName().toStdString();
-            EXPECT_LE(label->geometry().right(), window->width()) << label->objectName().toStdString();
-        }
-    }
-    // The longest sentence the message window may have to show.
-    messageWindow().showSentence("Unable to decode. The version of key file does not match.");
-    auto* text = control<QLabel>("pnlErrorText", &messageWindow());
-    EXPECT_LE(text->fontMetrics().horizontalAdvance(text->text()), text->contentsRect().width());
+    expectCaptionsFit({windows.frmCoder.get(), windows.frmNewKey.get(), windows.frmError.get(), windows.frmC.get()});
 }
 
 TEST_F(MainWindow, TypingFillsTheInitialTextAndTheCapacityBar) {

@@ -1,9 +1,11 @@
 // The key creation window, from the encoder's button to a key the next run uses.
 #include <QLineEdit>
 #include <QProgressBar>
+#include <QTimer>
 #include <sys/stat.h>
 
 #include "encoder_test_support.h"
+#include "shell/byte_memo.h"
 #include "support/real_file_dialog.h"
 
 namespace veskarin::testing {
@@ -84,6 +86,26 @@ TEST_F(KeyCreation, ReturnPressesTheFocusedButtonAndCreateWhenNoneHasTheFocus) {
     pressReturnOn("edtFileName");  // a control that is no button: Create
     EXPECT_FALSE(window().isVisible());
     EXPECT_TRUE(LoadKeyFile(sandbox.localPath("other.key")).ok());
+}
+
+// The key creation window stays usable while the encoder runs: a key made then is the next run's,
+// and the run in progress keeps the key it started with.
+TEST_F(KeyCreation, AKeyMadeDuringARunServesTheNextRun) {
+    start();
+    coder().show();
+    const QString oldKey = chooseNewKey();
+    const std::string text(300, 'a');
+    control<ByteMemo>("mmoInitial")->setBytes(text);
+    desktop.answer("dlgKeyFileName", sandbox.path("fresh.key"));
+    click("bbnNewKey");
+    QTimer::singleShot(0, [this] { click("bbnCreate", &window()); });  // at the run's first pacing point
+    click("bbnEncode");
+    EXPECT_FALSE(window().isVisible()) << "the key was made";
+    EXPECT_EQ(control<QLineEdit>("edtKeyFile")->text(), sandbox.path("fresh.key"));
+    EXPECT_EQ(decodeWith(oldKey, coder().FinalCode), text);
+
+    click("bbnEncode");
+    EXPECT_EQ(decodeWith(sandbox.path("fresh.key"), coder().FinalCode), text);
 }
 
 TEST_F(KeyCreation, EveryShowingStartsWithoutAName) {

@@ -17,7 +17,7 @@ namespace {
 // Qt cannot remove what it cannot name: the sandbox goes with its names' bytes.
 void RemoveSandbox(const Sandbox& sandbox) { std::filesystem::remove_all(sandbox.localPath(QString())); }
 
-class NonUtf8Names : public ProgramTest, public ::testing::WithParamInterface<Program> {
+class CommandLineNames : public ProgramTest, public ::testing::WithParamInterface<Program> {
 protected:
     void SetUp() override {
         ProgramTest::SetUp();
@@ -40,7 +40,7 @@ protected:
     }
 };
 
-TEST_P(NonUtf8Names, AFileAloneOpensInTheWindow) {
+TEST_P(CommandLineNames, AFileAloneOpensInTheWindow) {
     const std::string name = std::string("l\xe9tter") + design().inputExtension;
     const std::string input = inputFor("DearAnn.");
     writeRaw(name, input);
@@ -49,7 +49,7 @@ TEST_P(NonUtf8Names, AFileAloneOpensInTheWindow) {
     EXPECT_EQ(control<QPlainTextEdit>(design().inputMemo)->toPlainText().toStdString(), input);
 }
 
-TEST_P(NonUtf8Names, AQuickRunWritesBesideTheFileUnderItsBytes) {
+TEST_P(CommandLineNames, AQuickRunWritesBesideTheFileUnderItsBytes) {
     const std::string name = std::string("l\xe9tter") + design().inputExtension;
     writeRaw(name, inputFor("DearAnn."));
     desktop.answer(design().keyDialog, key);
@@ -61,7 +61,17 @@ TEST_P(NonUtf8Names, AQuickRunWritesBesideTheFileUnderItsBytes) {
     EXPECT_EQ(textOf(readRaw(std::string("l\xe9tter") + design().outputExtension)), "DearAnn.");
 }
 
-INSTANTIATE_TEST_SUITE_P(Programs, NonUtf8Names, ::testing::Values(Program::Encoder, Program::Decoder),
+// The verb alone is the verb, never a file name, even when a file of that name stands in the folder.
+TEST_P(CommandLineNames, TheVerbAloneStartsTheNormalWindowBesideAFileOfItsName) {
+    sandbox.writeFile(design().verb, inputFor("DearAnn."));
+    startWith({design().verb});
+    EXPECT_FALSE(window().QuickMode);
+    EXPECT_FALSE(window().OpenFileMode);
+    EXPECT_EQ(control<QPlainTextEdit>(design().inputMemo)->toPlainText(), "");
+    EXPECT_EQ(sentence(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Programs, CommandLineNames, ::testing::Values(Program::Encoder, Program::Decoder),
                          [](const auto& info) { return ProgramName(info.param); });
 
 TEST(LocalNames, EveryByteSurvivesTheWayThroughAName) {
