@@ -17,12 +17,8 @@ namespace {
 // Qt cannot remove what it cannot name: the sandbox goes with its names' bytes.
 void RemoveSandbox(const Sandbox& sandbox) { std::filesystem::remove_all(sandbox.localPath(QString())); }
 
-class CommandLineNames : public ProgramTest, public ::testing::WithParamInterface<Program> {
+class CommandLineNames : public EachProgramTest {
 protected:
-    void SetUp() override {
-        ProgramTest::SetUp();
-        setProgram(GetParam());
-    }
     void TearDown() override { RemoveSandbox(sandbox); }
     // Writes the bytes under a name given in bytes, in the sandbox.
     void writeRaw(const std::string& name, const std::string& bytes) {

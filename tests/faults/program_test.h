@@ -70,4 +70,18 @@ private:
     DecoderWindows decoder_;
 };
 
+// A test run once for each program, the parameter choosing it.
+class EachProgramTest : public ProgramTest, public ::testing::WithParamInterface<Program> {
+protected:
+    void SetUp() override {
+        ProgramTest::SetUp();
+        setProgram(GetParam());
+    }
+    // Starts the program on no file, its main window shown.
+    void startShown() {
+        start();
+        window().show();
+    }
+};
+
 }  // namespace veskarin::testing

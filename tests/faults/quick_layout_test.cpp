@@ -10,12 +10,8 @@
 namespace veskarin::testing {
 namespace {
 
-class QuickLayout : public ProgramTest, public ::testing::WithParamInterface<Program> {
+class QuickLayout : public EachProgramTest {
 protected:
-    void SetUp() override {
-        ProgramTest::SetUp();
-        setProgram(GetParam());
-    }
     // Starts a quick run on a file of that name; the key dialog is cancelled, after `whileAsked`
     // has looked at the windows.
     void startQuickRun(const QString& name, const std::function<void()>& whileAsked) {

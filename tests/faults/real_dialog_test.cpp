@@ -11,13 +11,11 @@ namespace {
 
 constexpr char kText[] = "DearAnn.";
 
-class RealDialogs : public ProgramTest, public ::testing::WithParamInterface<Program> {
+class RealDialogs : public EachProgramTest {
 protected:
     void SetUp() override {
-        ProgramTest::SetUp();
-        setProgram(GetParam());
-        start();
-        window().show();
+        EachProgramTest::SetUp();
+        startShown();
     }
     RealFileDialogUser user;
 };

@@ -14,13 +14,11 @@
 namespace veskarin::testing {
 namespace {
 
-class RunEdges : public ProgramTest, public ::testing::WithParamInterface<Program> {
+class RunEdges : public EachProgramTest {
 protected:
     void SetUp() override {
-        ProgramTest::SetUp();
-        setProgram(GetParam());
-        start();
-        window().show();
+        EachProgramTest::SetUp();
+        startShown();
     }
     // Puts clicks on the button into the queue of window messages, where the run's next pacing point
     // finds them all at once.
