@@ -18,9 +18,10 @@ namespace {
 
 Desktop* installedDesktop = nullptr;
 
-// Qt's own dialog on every desktop, so that one rule decides the default extension before the
-// dialog checks that the file exists or asks about replacing it; the desktops' own dialogs add the
-// extension to a name that exists, and then open or replace another file than the one chosen.
+// Qt's own dialog on every desktop, with one rule for the default extension, applied before the
+// dialog checks that the file exists or asks about replacing it. (The dialog's own default suffix
+// goes onto every name without one, existing or not, and then another file than the one chosen is
+// opened or replaced.)
 class DesignedFileDialog final : public QFileDialog {
 public:
     DesignedFileDialog(QWidget* parent, const FileDialogRequest& request)
