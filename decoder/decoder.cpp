@@ -1,5 +1,7 @@
 #include "decoder.h"
 
+#include <QScopedValueRollback>
+
 #include "core/atomic_file.h"
 #include "core/code_check.h"
 #include "core/decoding.h"
@@ -218,10 +220,7 @@ bool TfrmDecoder::SaveFinalText(const QString& fileName) {
 
 void TfrmDecoder::bbnDecodeClick() {
     FinalText.clear();
-    if (Running) {
-        Running = false;
-        return;
-    }
+    if (takeStopRequest()) return;
     if (edtKeyFile->text().isEmpty()) {
         ShowError(messages::kKeyFileNotFound);
         return;
@@ -234,6 +233,7 @@ void TfrmDecoder::bbnDecodeClick() {
 }
 
 void TfrmDecoder::DecodeInitialCode() {
+    const QScopedValueRollback<bool> underway(runUnderway_, true);
     Running = true;
     runFailed_ = false;
     CopyWasEnabled = false;

@@ -6,6 +6,7 @@
 #include "shell/copyright.h"
 #include "shell/error.h"
 #include "shell/launcher.h"
+#include "shell/local_name.h"
 #include "shell/program.h"
 
 namespace veskarin {
@@ -30,7 +31,7 @@ DecoderWindows CreateDecoderWindows(const QStringList& arguments) {
 int RunDecoder(int argc, char** argv) {
     QApplication application(argc, argv);
     SetUpApplication(kDecoderProgramName);
-    const DecoderWindows windows = CreateDecoderWindows(QApplication::arguments().mid(1));
+    const DecoderWindows windows = CreateDecoderWindows(ArgumentsAsGiven(argc, argv));
     return RunMessageLoop(*windows.frmDecoder);
 }
 

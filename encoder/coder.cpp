@@ -1,5 +1,9 @@
 #include "coder.h"
 
+#include <QScopedValueRollback>
+
+#include <algorithm>
+
 #include "core/atomic_file.h"
 #include "core/encoding.h"
 #include "core/messages.h"
@@ -144,7 +148,10 @@ void TfrmCoder::bbnCancelQuickEncodingClick() {
 void TfrmCoder::mmoInitialChange() {
     bbnEncode->setEnabled(true);
     const std::string shown = mmoInitial->bytes();
-    prbInitialCapacity->setValue(static_cast<int>(kLongestShownText) - static_cast<int>(shown.size()));
+    // A text longer than the memo's limit (a loaded Unix text, its lines now ending in CR LF) leaves
+    // no free capacity; a value under the bar's range would keep the bar where it stood.
+    const auto freeCapacity = static_cast<qint64>(kLongestShownText) - static_cast<qint64>(shown.size());
+    prbInitialCapacity->setValue(static_cast<int>(std::max<qint64>(freeCapacity, 0)));
     if (!TooLongShown) InitialText = shown;
     bbnClear->setEnabled(!InitialText.empty());
 }
@@ -239,10 +246,7 @@ bool TfrmCoder::SaveFinalCode(const QString& fileName) {
 
 void TfrmCoder::bbnEncodeClick() {
     FinalCode.clear();
-    if (Running) {
-        Running = false;
-        return;
-    }
+    if (takeStopRequest()) return;
     auto key = loadKeyForRun(edtKeyFile->text(), KeyUse::Encoding);
     if (!key) return;
     key_ = std::move(*key);
@@ -251,6 +255,7 @@ void TfrmCoder::bbnEncodeClick() {
 }
 
 void TfrmCoder::EncodeInitialText() {
+    const QScopedValueRollback<bool> underway(runUnderway_, true);
     Running = true;
     CopyWasEnabled = false;
     SaveWasEnabled = false;

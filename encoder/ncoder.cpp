@@ -7,6 +7,7 @@
 #include "shell/copyright.h"
 #include "shell/error.h"
 #include "shell/launcher.h"
+#include "shell/local_name.h"
 #include "shell/program.h"
 
 namespace veskarin {
@@ -33,7 +34,7 @@ EncoderWindows CreateEncoderWindows(const QStringList& arguments) {
 int RunEncoder(int argc, char** argv) {
     QApplication application(argc, argv);
     SetUpApplication(kEncoderProgramName);
-    const EncoderWindows windows = CreateEncoderWindows(QApplication::arguments().mid(1));
+    const EncoderWindows windows = CreateEncoderWindows(ArgumentsAsGiven(argc, argv));
     return RunMessageLoop(*windows.frmCoder);
 }
 

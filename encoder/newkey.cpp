@@ -37,6 +37,9 @@ TfrmNewKey::TfrmNewKey(TfrmCoder& frmCoder)
     prbCreation = PlaceProgressBar(this, "prbCreation", QRect(8, 136, 329, 9));
     prbCreation->setRange(0, kRowCount);
 
+    // Return presses the button that has the focus, and Create when none has it.
+    for (QPushButton* button : {bbnBrowse, bbnCreate, bbnCancel}) button->setAutoDefault(true);
+
     connect(edtFileName, &QLineEdit::textChanged, this, &TfrmNewKey::edtFileNameChange);
     connect(bbnBrowse, &QPushButton::clicked, this, &TfrmNewKey::ChooseNewKeyFileName);
     connect(bbnCreate, &QPushButton::clicked, this, &TfrmNewKey::bbnCreateClick);

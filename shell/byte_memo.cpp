@@ -1,5 +1,7 @@
 #include "byte_memo.h"
 
+#include <QEvent>
+#include <QFontMetricsF>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -32,6 +34,17 @@ std::string WithUnixLineBreaks(std::string_view bytes) {
 ByteMemo::ByteMemo(QWidget* parent) : QPlainTextEdit(parent) {
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     connect(this, &QPlainTextEdit::textChanged, this, &ByteMemo::onTextChanged);
+    setTabStops();
+}
+
+void ByteMemo::changeEvent(QEvent* event) {
+    QPlainTextEdit::changeEvent(event);
+    if (event->type() == QEvent::FontChange) setTabStops();
+}
+
+void ByteMemo::setTabStops() {
+    constexpr int kCharactersPerTab = 8;
+    setTabStopDistance(kCharactersPerTab * QFontMetricsF(font()).averageCharWidth());
 }
 
 void ByteMemo::setBytes(std::string_view bytes) {
@@ -62,11 +75,17 @@ void ByteMemo::setCentred(bool centred) {
     document()->setDefaultTextOption(option);
 }
 
+bool ByteMemo::lengthensPastLimit(const QString& rawText) const {
+    const std::size_t length = bytesOf(rawText).size();
+    return length > maxLength_ && length > bytesOf(shownText_).size();
+}
+
 void ByteMemo::onTextChanged() {
     const QString raw = document()->toRawText();
     if (raw == shownText_) return;
-    if (!settingText_ && maxLength_ != 0 && bytesOf(raw).size() > maxLength_) {
-        // Typing or pasting past the limit is refused as a whole.
+    if (!settingText_ && maxLength_ != 0 && lengthensPastLimit(raw)) {
+        // Typing or pasting past the limit is refused as a whole; a text that a load or a change of
+        // line breaks made longer than the limit can still be edited down.
         settingText_ = true;
         setPlainText(shownText_);
         QTextCursor cursor = textCursor();

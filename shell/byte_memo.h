@@ -27,17 +27,24 @@ public:
     // What bytes() would give, counted: a line break counts two.
     std::size_t byteLength() const;
 
-    // The most bytes that typing and pasting may bring the memo to; 0 is no limit.
+    // The most bytes that typing and pasting may bring the memo to; 0 is no limit. A change that does
+    // not lengthen the text always goes through.
     void setMaxLength(std::size_t maxLength) { maxLength_ = maxLength; }
     void setCentred(bool centred);
+
+protected:
+    void changeEvent(QEvent* event) override;
 
 signals:
     // The memo's text changed, by typing or by the program.
     void changed();
 
 private:
+    // Tabs stop every 8 average characters of the memo's font, as in text editors.
+    void setTabStops();
     void onTextChanged();
     std::string bytesOf(const QString& rawText) const;
+    bool lengthensPastLimit(const QString& rawText) const;
 
     TextEncoding encoding_ = TextEncoding::Utf8;
     std::size_t maxLength_ = 0;

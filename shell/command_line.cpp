@@ -1,43 +1,55 @@
 #include "command_line.h"
 
 #include <QDir>
-#include <QFileInfo>
-#include <QRegularExpression>
+
+#include <filesystem>
+#include <system_error>
+
+#include "local_name.h"
 
 namespace veskarin {
 namespace {
 
-bool IsExistingFile(const QString& name) {
-    const QFileInfo info(name);
-    return info.exists() && !info.isDir();
-}
-
-// Only * and ? are wildcards; every other character stands for itself.
-QRegularExpression WildcardPattern(const QString& pattern) {
-    QString expression;
-    for (const QChar c : pattern) {
-        if (c == QLatin1Char('*')) {
-            expression += QStringLiteral(".*");
-        } else if (c == QLatin1Char('?')) {
-            expression += QLatin1Char('.');
+// Only * and ? are wildcards; every other character stands for itself. Compared unit by unit, since
+// a name may hold the escaped bytes of a name that is not UTF-8.
+bool MatchesWildcards(QStringView name, QStringView pattern) {
+    qsizetype n = 0;
+    qsizetype p = 0;
+    qsizetype lastStar = -1;  // where the pattern goes on after its last star, and the name with it
+    qsizetype nameAtStar = 0;
+    while (n < name.size()) {
+        if (p < pattern.size() && pattern[p] == QLatin1Char('*')) {
+            lastStar = ++p;
+            nameAtStar = n;
+        } else if (p < pattern.size() && (pattern[p] == QLatin1Char('?') || pattern[p] == name[n])) {
+            ++n;
+            ++p;
+        } else if (lastStar >= 0) {
+            p = lastStar;
+            n = ++nameAtStar;
         } else {
-            expression += QRegularExpression::escape(QString(c));
+            return false;
         }
     }
-    return QRegularExpression(QRegularExpression::anchoredPattern(expression),
-                              QRegularExpression::DotMatchesEverythingOption);
+    while (p < pattern.size() && pattern[p] == QLatin1Char('*')) ++p;
+    return p == pattern.size();
 }
 
-// The first entry of the folder that the pattern names, in the listing's order, as a full path in
-// that folder.
+// The first entry of the folder that the pattern names, in the order of their names, as a full path
+// in that folder. Entries are listed with their names' bytes, whatever their encoding.
 QString FirstMatch(const QString& patternPath) {
-    const QFileInfo pattern(patternPath);
-    const QRegularExpression wildcard = WildcardPattern(pattern.fileName());
-    const QDir folder = pattern.dir();
-    const auto entries =
-        folder.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+    const qsizetype nameStart = patternPath.lastIndexOf(QLatin1Char('/')) + 1;
+    const QString folder = patternPath.left(nameStart);
+    const QString pattern = patternPath.mid(nameStart);
+    QStringList entries;
+    std::error_code error;
+    for (std::filesystem::directory_iterator entry(LocalPath(folder), error), end; !error && entry != end;
+         entry.increment(error)) {
+        entries << NameFromLocal(entry->path().filename().native());
+    }
+    entries.sort();
     for (const QString& entry : entries) {
-        if (wildcard.match(entry).hasMatch()) return folder.absoluteFilePath(entry);
+        if (MatchesWildcards(entry, pattern)) return folder + entry;
     }
     return {};
 }

@@ -95,7 +95,7 @@ void TfrmC::showEvent(QShowEvent* event) {
 }
 
 bool TfrmC::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == e && IsLeftClick(*e, *event)) eClick();
+    if (watched == e && eClicks_.isClick(*e, *event)) eClick();
     return QDialog::eventFilter(watched, event);
 }
 

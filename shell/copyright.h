@@ -4,6 +4,8 @@
 
 #include <functional>
 
+#include "label_click.h"
+
 class QAction;
 class QFrame;
 class QLabel;
@@ -39,6 +41,7 @@ private:
     QMenu* pmnEmail;
     QAction* copy1;
     QPushButton* bbnClose;
+    LabelClicks eClicks_;
 };
 
 }  // namespace veskarin

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QRect>
 #include <QString>
 #include <QUrl>
 
@@ -21,6 +22,7 @@ struct FileDialogRequest {
     QString initialDir;
     int filterIndex = 1;  // counted from 1
     bool save = false;    // save: asks before overwriting; open: the file must exist
+    QRect keepInSight;    // global; the dialog opens below it instead of over its parent, when set
 };
 
 class Desktop {

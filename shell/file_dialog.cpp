@@ -18,14 +18,11 @@ FileDialog::FileDialog(QString objectName, QString title, QString filter,
 void FileDialog::setInitialDir(const QString& dir) { initialDir_ = dir; }
 
 std::optional<QString> FileDialog::execute(QWidget* parent) {
-    const FileDialogRequest request{objectName_, title_,      filter_,     defaultExtension_,
-                                    initialDir_, filterIndex_, save_};
+    const FileDialogRequest request{objectName_, title_,        filter_, defaultExtension_,
+                                    initialDir_, filterIndex_, save_,  keepInSight_};
     std::optional<QString> chosen = TheDesktop().runFileDialog(parent, request);
     if (!chosen || chosen->isEmpty()) return std::nullopt;
-    QFileInfo file(*chosen);
-    if (!defaultExtension_.isEmpty() && !file.fileName().contains(QLatin1Char('.'))) {
-        file.setFile(file.filePath() + QLatin1Char('.') + defaultExtension_);
-    }
+    const QFileInfo file(*chosen);
     QDir::setCurrent(file.absolutePath());
     return file.absoluteFilePath();
 }
@@ -33,6 +30,12 @@ std::optional<QString> FileDialog::execute(QWidget* parent) {
 void FileDialog::reset() {
     initialDir_ = QDir::currentPath();
     filterIndex_ = 1;
+}
+
+QString NameWithDefaultExtension(const QString& chosen, const QString& defaultExtension) {
+    const QFileInfo file(chosen);
+    if (defaultExtension.isEmpty() || file.exists() || file.fileName().contains(QLatin1Char('.'))) return chosen;
+    return chosen + QLatin1Char('.') + defaultExtension;
 }
 
 }  // namespace veskarin

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QRect>
 #include <QString>
 
 #include <optional>
@@ -16,11 +17,13 @@ public:
                bool save);
 
     void setInitialDir(const QString& dir);
+    // A part of the screen (global coordinates) that the dialog opens clear of, below it.
+    void setKeepInSight(const QRect& area) { keepInSight_ = area; }
     const QString& initialDir() const { return initialDir_; }
 
-    // Runs the dialog through TheDesktop(). On confirmation it gives the chosen full file name, with
-    // the default extension added when the name has none, and makes the file's folder the current
-    // directory. Nothing when the user cancelled.
+    // Runs the dialog through TheDesktop(). On confirmation it gives the chosen full file name as the
+    // dialog gave it and makes the file's folder the current directory. Nothing when the user
+    // cancelled.
     std::optional<QString> execute(QWidget* parent);
 
     // After every use: initial directory := the current directory, no file name, the first filter.
@@ -34,6 +37,13 @@ private:
     bool save_;
     QString initialDir_;
     int filterIndex_ = 1;
+    QRect keepInSight_;
 };
+
+// The file that a name picked or typed in a file dialog stands for: a name that exists is taken as it
+// is (an extensionless key or README among them); a name without extension that does not exist gets
+// the default extension (without the dot). A dialog applies this before it asks about overwriting,
+// so that it asks about the very file that will be written.
+QString NameWithDefaultExtension(const QString& chosen, const QString& defaultExtension);
 
 }  // namespace veskarin

@@ -36,13 +36,14 @@ HyperLink::HyperLink(QLabel* label, QWidget* owner)
 
 bool HyperLink::eventFilter(QObject* watched, QEvent* event) {
     if (watched == lblHyperLink) {
+        const bool click = clicks_.isClick(*lblHyperLink, *event);
         switch (event->type()) {
             case QEvent::MouseButtonPress:
             case QEvent::MouseButtonDblClick:
                 setUnderlined(false);
                 break;
             case QEvent::MouseButtonRelease:
-                if (IsLeftClick(*lblHyperLink, *event)) lblHyperLinkClick();
+                if (click) lblHyperLinkClick();
                 setUnderlined(true);
                 break;
             default:

@@ -2,6 +2,8 @@
 
 #include <QObject>
 
+#include "label_click.h"
+
 class QAction;
 class QLabel;
 class QMenu;
@@ -29,6 +31,7 @@ private:
     QLabel* lblHyperLink;
     QMenu* ppmHyperlink;
     QAction* copy1;
+    LabelClicks clicks_;
 };
 
 }  // namespace veskarin

@@ -3,7 +3,6 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
-#include <QFileInfo>
 
 #include "command_line.h"
 #include "controls.h"
@@ -11,12 +10,15 @@
 #include "error.h"
 #include "file_dialog.h"
 #include "launcher.h"
+#include "local_name.h"
 #include "logo.h"
 
 namespace veskarin {
 namespace {
 
 constexpr int kCompactClientHeight = 97;  // the compact window is 123 pixels high with its frame
+constexpr int kCompactLogoLeft = 419;
+constexpr int kCompactGap = 6;
 
 }  // namespace
 
@@ -122,17 +124,22 @@ void MainWindow::FormClose() {
 
 void MainWindow::applyCompactLayout(const CompactLayout& layout) {
     for (QWidget* control : layout.hidden) control->hide();
+    // A long name is shortened in its middle to end before the logo; the whole name is its tip.
+    const QString sourceLine = QStringLiteral("Source file: ") + ShownName(NameWithoutFolder(CommandFile));
+    const int sourceWidth = kCompactLogoLeft - kCompactGap - 8;
     layout.sourceLabel->move(8, 8);
-    layout.sourceLabel->setText(QStringLiteral("Source file: ") + NameWithoutFolder(CommandFile));
+    layout.sourceLabel->setText(layout.sourceLabel->fontMetrics().elidedText(sourceLine, Qt::ElideMiddle, sourceWidth));
+    layout.sourceLabel->setToolTip(sourceLine);
     layout.sourceLabel->adjustSize();
+    sourceLabel_ = layout.sourceLabel;
     layout.keyLabel->move(8, 24);
     layout.keyLabel->setText(QStringLiteral("Key file: "));
     layout.keyLabel->adjustSize();
     layout.progress->move(8, 50);
     layout.logo->show();
-    layout.logo->move(419, 6);
-    setFixedSize(width(), kCompactClientHeight);
+    layout.logo->move(kCompactLogoLeft, 6);
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    FixClientSize(*this, width(), kCompactClientHeight);  // centred for its own size
     layout.cancel->show();
     layout.cancel->move(381, 65);
 }
@@ -142,7 +149,18 @@ bool MainWindow::restorePosition() {
     return isEnabled();
 }
 
+bool MainWindow::takeStopRequest() {
+    if (!Running && !runUnderway_) return false;
+    Running = false;
+    return true;
+}
+
 QString MainWindow::ChooseKeyFile(FileDialog& dialog, const QString& previous) {
+    // A quick run asks for the key over its compact window: the name of the file it is about to
+    // encode or decode stays in sight.
+    if (QuickMode && sourceLabel_ != nullptr) {
+        dialog.setKeepInSight(QRect(sourceLabel_->mapToGlobal(QPoint(0, 0)), sourceLabel_->size()));
+    }
     const auto chosen = dialog.execute(this);
     const QString result = chosen && !chosen->isEmpty() ? *chosen : previous;
     dialog.reset();
@@ -164,7 +182,7 @@ void MainWindow::endWithMessageOrClose() {
 void MainWindow::saveQuickResult(const QString& target, FileDialog& saveDialog,
                                  const std::function<bool(const QString&)>& save) {
     bool saved = false;
-    if (!QFileInfo::exists(target)) {
+    if (!ExistsLocally(target)) {
         saved = save(target);
     } else if (const auto chosen = saveDialog.execute(this)) {
         saved = save(*chosen);

@@ -104,6 +104,14 @@ protected:
     void saveQuickResult(const QString& target, FileDialog& saveDialog,
                          const std::function<bool(const QString&)>& save);
 
+    // A click on the run's button while a run is under way, also one whose stop was asked for and that
+    // has not come to its end yet (a second click handled in the same pass of messages), is a stop
+    // request: it clears Running and gives true, and the click starts nothing. A run started there
+    // would run inside the other one and leave its result to be undone when the outer one ends.
+    bool takeStopRequest();
+    // Marks a run from its first step to its last; see takeStopRequest().
+    bool runUnderway_ = false;
+
     QLabel* createLogo(const QRect& geometry);
     void closeEvent(QCloseEvent* event) override;
 
@@ -119,6 +127,7 @@ private:
     void FormClose();
 
     const Design design_;
+    QLabel* sourceLabel_ = nullptr;  // "Source file: ..." of the compact layout
     std::unique_ptr<HyperLink> hyperLink_;
     bool ended_ = false;
     bool closingByProgram_ = false;

@@ -1,7 +1,6 @@
 #include "run_support.h"
 
 #include <QCoreApplication>
-#include <QFile>
 
 #include <algorithm>
 #include <climits>
@@ -9,8 +8,6 @@
 #include "core/messages.h"
 
 namespace veskarin {
-
-std::string LocalPath(const QString& fileName) { return QFile::encodeName(fileName).toStdString(); }
 
 std::optional<Key> LoadKeyForRun(const QString& fileName, bool quickMode, KeyUse use,
                                  const std::function<void(std::string_view)>& showError) {
@@ -29,8 +26,9 @@ std::optional<Key> LoadKeyForRun(const QString& fileName, bool quickMode, KeyUse
 
 RunProgress::RunProgress(QProgressBar& bar, std::uint64_t steps) : bar_(bar) {
     while ((steps >> shift_) > static_cast<std::uint64_t>(INT_MAX)) ++shift_;
-    bar_.setMaximum(static_cast<int>(steps >> shift_));
-    maximum_ = std::max(bar_.maximum(), 1);
+    // A run with nothing to do shows an empty bar: a bar whose maximum is 0 is drawn as busy.
+    maximum_ = std::max(static_cast<qint64>(steps >> shift_), qint64{1});
+    bar_.setMaximum(static_cast<int>(maximum_));
 }
 
 void RunProgress::show(std::uint64_t stepsDone) {

@@ -11,11 +11,9 @@
 
 #include "core/key_table.h"
 #include "core/pacing.h"
+#include "local_name.h"
 
 namespace veskarin {
-
-// A file name from a window as the system takes it.
-std::string LocalPath(const QString& fileName);
 
 enum class KeyUse { Encoding, Decoding };
 

@@ -8,6 +8,11 @@ namespace {
 
 using MainWindow = DecoderTest;
 
+TEST_F(MainWindow, CaptionsFitTheirControls) {
+    start();
+    expectCaptionsFit({windows.frmDecoder.get(), windows.frmError.get(), windows.frmC.get()});
+}
+
 TEST_F(MainWindow, StartsWithItsDesignedControlsAndStates) {
     start();
     EXPECT_EQ(decoder().windowTitle(), "Veskarin  |  Decoder");

@@ -43,27 +43,9 @@ TEST_F(MainWindow, StartsWithItsDesignedControlsAndStates) {
     EXPECT_TRUE(control<ByteMemo>("mmoCode")->isReadOnly());
 }
 
-// Every caption is readable in full at the desktop's font, in every window of the program.
 TEST_F(MainWindow, CaptionsFitTheirControls) {
     start();
-    for (QWidget* window : std::initializer_list<QWidget*>{windows.frmCoder.get(), windows.frmNewKey.get(),
-                                                           windows.frmError.get(), windows.frmC.get()}) {
-        for (auto* button : window->findChildren<QAbstractButton*>()) {
-            const int needed = button->fontMetrics().horizontalAdvance(button->text()) + kCaptionPadding;
-            EXPECT_LE(needed, button->width()) << button->objectName().toStdString();
-        }
-        for (auto* label : window->findChildren<QLabel*>()) {
-            if (label->wordWrap() || label->text().isEmpty()) continue;
-            const QRect inside = label->contentsRect();
-            EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), inside.width())
-                << label->objectName().toStdString();
-            EXPECT_LE(label->geometry().right(), window->width()) << label->objectName().toStdString();
-        }
-    }
-    // The longest sentence the message window may have to show.
-    messageWindow().showSentence("Unable to decode. The version of key file does not match.");
-    auto* text = control<QLabel>("pnlErrorText", &messageWindow());
-    EXPECT_LE(text->fontMetrics().horizontalAdvance(text->text()), text->contentsRect().width());
+    expectCaptionsFit({windows.frmCoder.get(), windows.frmNewKey.get(), windows.frmError.get(), windows.frmC.get()});
 }
 
 TEST_F(MainWindow, TypingFillsTheInitialTextAndTheCapacityBar) {
@@ -89,6 +71,30 @@ TEST_F(MainWindow, TypingStopsAtTheMemosLimit) {
     EXPECT_EQ(coder().InitialText.size(), 33800u);
     EXPECT_EQ(coder().InitialText.back(), 'b');
     EXPECT_EQ(control<QProgressBar>("prbInitialCapacity")->value(), 0);
+}
+
+TEST_F(MainWindow, AMemoOverTheLimitStillTakesChangesThatDoNotLengthenIt) {
+    std::string unixText;
+    for (int line = 0; line < 3200; ++line) unixText += "abcdefghi\n";  // 32000 bytes, 35200 shown with CR LF
+    sandbox.writeFile("letter.txt", unixText);
+    start();
+    coder().show();
+    desktop.answer("dlgLoadInitial", sandbox.path("letter.txt"));
+    click("bbnLoad");
+    auto* memo = control<ByteMemo>("mmoInitial");
+    ASSERT_EQ(memo->byteLength(), 35200u);
+    EXPECT_EQ(control<QProgressBar>("prbInitialCapacity")->value(), 0) << "no free capacity left";
+
+    memo->moveCursor(QTextCursor::End);
+    QTest::keyClick(memo, Qt::Key_Backspace);
+    EXPECT_EQ(coder().InitialText.size(), 35198u) << "deleting goes through";
+    QTest::keyClick(memo, Qt::Key_Left);
+    QTest::keyClick(memo, Qt::Key_Left, Qt::ShiftModifier);
+    QTest::keyClicks(memo, "x");
+    EXPECT_EQ(coder().InitialText.size(), 35198u) << "a change of the same length goes through";
+    EXPECT_EQ(coder().InitialText.substr(35198 - 3), "gxi");
+    QTest::keyClicks(memo, "y");
+    EXPECT_EQ(coder().InitialText.size(), 35198u) << "typing more is refused";
 }
 
 struct LoadCase {

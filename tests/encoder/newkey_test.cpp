@@ -1,9 +1,12 @@
 // The key creation window, from the encoder's button to a key the next run uses.
 #include <QLineEdit>
 #include <QProgressBar>
+#include <QTimer>
 #include <sys/stat.h>
 
 #include "encoder_test_support.h"
+#include "shell/byte_memo.h"
+#include "support/real_file_dialog.h"
 
 namespace veskarin::testing {
 namespace {
@@ -36,6 +39,73 @@ TEST_F(KeyCreation, CreatesAKeyThatTheNextRunLoads) {
     ASSERT_EQ(::stat(sandbox.localPath("fresh.key").c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0600u);
     EXPECT_TRUE(LoadKeyFile(sandbox.localPath("fresh.key")).ok());
+}
+
+TEST_F(KeyCreation, ReplacesOnlyTheKeyItsRealDialogAskedAbout) {
+    sandbox.makeKey("kx.key");
+    const std::string otherKey = sandbox.readFile("kx.key");
+    sandbox.writeFile("kx", "an old key");
+    start();
+    desktop.realFileDialogs = true;
+    RealFileDialogUser user;
+    user.inNextDialog([](QFileDialog& dialog) {
+        RealFileDialogUser::chooseFilter(dialog, 1);  // "All files"
+        RealFileDialogUser::pickFromList(dialog, "kx");
+    });
+    click("bbnNewKey");
+    EXPECT_EQ(user.questions, QStringList{"kx already exists.\nDo you want to replace it?"});
+    EXPECT_EQ(control<QLineEdit>("edtFileName", &window())->text(), sandbox.path("kx"));
+
+    click("bbnCreate", &window());
+    EXPECT_TRUE(LoadKeyFile(sandbox.localPath("kx")).ok());
+    EXPECT_EQ(sandbox.readFile("kx.key"), otherKey);
+}
+
+TEST_F(KeyCreation, ReturnPressesTheFocusedButtonAndCreateWhenNoneHasTheFocus) {
+    start();
+    coder().show();
+    desktop.answer("dlgKeyFileName", sandbox.path("fresh.key"));
+    click("bbnNewKey");
+    const auto pressReturnOn = [&](const char* name) {
+        QWidget* focused = control<QWidget>(name, &window());
+        focused->setFocus();
+        QTest::keyClick(focused, Qt::Key_Return);
+    };
+    pressReturnOn("bbnCancel");
+    EXPECT_FALSE(window().isVisible());
+    EXPECT_FALSE(sandbox.exists("fresh.key"));
+
+    desktop.answer("dlgKeyFileName", sandbox.path("fresh.key"));
+    click("bbnNewKey");
+    desktop.answer("dlgKeyFileName", sandbox.path("other.key"));
+    pressReturnOn("bbnBrowse");
+    EXPECT_EQ(desktop.timesRun("dlgKeyFileName"), 3);
+    EXPECT_TRUE(window().isVisible());
+    EXPECT_FALSE(sandbox.exists("other.key"));
+
+    pressReturnOn("edtFileName");  // a control that is no button: Create
+    EXPECT_FALSE(window().isVisible());
+    EXPECT_TRUE(LoadKeyFile(sandbox.localPath("other.key")).ok());
+}
+
+// The key creation window stays usable while the encoder runs: a key made then is the next run's,
+// and the run in progress keeps the key it started with.
+TEST_F(KeyCreation, AKeyMadeDuringARunServesTheNextRun) {
+    start();
+    coder().show();
+    const QString oldKey = chooseNewKey();
+    const std::string text(300, 'a');
+    control<ByteMemo>("mmoInitial")->setBytes(text);
+    desktop.answer("dlgKeyFileName", sandbox.path("fresh.key"));
+    click("bbnNewKey");
+    QTimer::singleShot(0, [this] { click("bbnCreate", &window()); });  // at the run's first pacing point
+    click("bbnEncode");
+    EXPECT_FALSE(window().isVisible()) << "the key was made";
+    EXPECT_EQ(control<QLineEdit>("edtKeyFile")->text(), sandbox.path("fresh.key"));
+    EXPECT_EQ(decodeWith(oldKey, coder().FinalCode), text);
+
+    click("bbnEncode");
+    EXPECT_EQ(decodeWith(sandbox.path("fresh.key"), coder().FinalCode), text);
 }
 
 TEST_F(KeyCreation, EveryShowingStartsWithoutAName) {

@@ -154,6 +154,19 @@ TEST_F(EncodingRun, FinalCodeIsShownUpToTheMemoLimit) {
     }
 }
 
+TEST_F(EncodingRun, ATextBehindItsNoticeIsEncodedWhole) {
+    std::string text;
+    for (int line = 0; line < 4000; ++line) text += "line " + std::to_string(line) + "\r\n";  // over 33800
+    sandbox.writeFile("long.txt", text);
+    start();
+    const QString key = chooseNewKey();
+    desktop.answer("dlgLoadInitial", sandbox.path("long.txt"));
+    click("bbnLoad");
+    ASSERT_TRUE(coder().TooLongShown);
+    click("bbnEncode");
+    EXPECT_EQ(decodeWith(key, coder().FinalCode), text) << "the text, not the notice that stands for it";
+}
+
 TEST_F(EncodingRun, AKeyThatCannotBeReadStopsTheRequest) {
     start();
     control<ByteMemo>("mmoInitial")->setBytes("text");

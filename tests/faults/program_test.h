@@ -20,6 +20,8 @@ struct ProgramDesign {
     const char* verb;            // of its quick run
     const char* keyDialog;
     const char* browseKey;
+    const char* load;            // the button that loads its input, and the memo that shows it
+    const char* inputMemo;
     const char* run;             // the button of the run, and its caption when no run goes on
     const char* runCaption;
     const char* saveDialog;
@@ -66,6 +68,20 @@ private:
     Program program_ = Program::Encoder;
     EncoderWindows encoder_;
     DecoderWindows decoder_;
+};
+
+// A test run once for each program, the parameter choosing it.
+class EachProgramTest : public ProgramTest, public ::testing::WithParamInterface<Program> {
+protected:
+    void SetUp() override {
+        ProgramTest::SetUp();
+        setProgram(GetParam());
+    }
+    // Starts the program on no file, its main window shown.
+    void startShown() {
+        start();
+        window().show();
+    }
 };
 
 }  // namespace veskarin::testing

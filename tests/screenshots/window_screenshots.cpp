@@ -3,6 +3,9 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
+#include <QFileDialog>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 
@@ -17,6 +20,7 @@
 #include "shell/copyright.h"
 #include "shell/error.h"
 #include "support/fake_desktop.h"
+#include "support/real_file_dialog.h"
 #include "support/sandbox.h"
 
 namespace {
@@ -69,6 +73,29 @@ void ShootEncoder(testing::Sandbox& sandbox, testing::FakeDesktop& desktop) {
     EncoderWindows quick = CreateEncoderWindows({QStringLiteral("ENCODE"), QStringLiteral("letter.txt")});
 }
 
+// The compact window as the quick run first shows it, with its key dialog (Qt's own) below it: a
+// picture of the screen around both.
+void ShootQuickKeyDialog(testing::FakeDesktop& desktop) {
+    desktop.realFileDialogs = true;
+    testing::RealFileDialogUser user;
+    user.inNextDialog([](QFileDialog& dialog) {
+        QTest::qWait(300);  // let the window system map and paint both
+        QRect area = dialog.frameGeometry();
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (window->objectName() == QLatin1String("frmCoder")) area = area.united(window->frameGeometry());
+        }
+        area.adjust(-16, -16, 16, 16);
+        const QPixmap screen = QGuiApplication::primaryScreen()->grabWindow(0, area.x(), area.y(), area.width(),
+                                                                             area.height());
+        const QString file = QDir(outputFolder).filePath(QStringLiteral("encoder-compact-key.png"));
+        if (!screen.save(file)) std::fprintf(stderr, "could not write %s\n", qPrintable(file));
+        std::printf("%s\n", qPrintable(file));
+        dialog.reject();  // the quick run then ends without writing
+    });
+    EncoderWindows quick = CreateEncoderWindows({QStringLiteral("ENCODE"), QStringLiteral("letter.txt")});
+    desktop.realFileDialogs = false;
+}
+
 void ShootDecoder(testing::Sandbox& sandbox, testing::FakeDesktop& desktop) {
     const QString key = sandbox.path(QStringLiteral("letter.key"));
     {
@@ -117,6 +144,7 @@ int main(int argc, char** argv) {
     testing::Sandbox sandbox;
     testing::FakeDesktop desktop;
     ShootEncoder(sandbox, desktop);
+    ShootQuickKeyDialog(desktop);
     ShootDecoder(sandbox, desktop);
     return 0;
 }

@@ -2,6 +2,10 @@
 
 #include "qt_printing.h"
 
+#include "shell/byte_memo.h"
+
+#include <QFontMetricsF>
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -60,6 +64,15 @@ TEST(ByteText, TypedCharacterOutsideWindows1252TurnsTheWholeTextIntoUtf8) {
               "caf\xc3\xa9\xce\xa9");
     EXPECT_EQ(FromDisplay(shown.text + QStringLiteral("\U0001F511"), shown.encoding),
               "caf\xc3\xa9\xf0\x9f\x94\x91");
+}
+
+TEST(ByteMemo, TabsStopEveryEightAverageCharactersOfItsFont) {
+    ByteMemo memo;
+    EXPECT_DOUBLE_EQ(memo.tabStopDistance(), 8 * QFontMetricsF(memo.font()).averageCharWidth());
+    QFont larger = memo.font();
+    larger.setPointSize(larger.pointSize() * 3);
+    memo.setFont(larger);
+    EXPECT_DOUBLE_EQ(memo.tabStopDistance(), 8 * QFontMetricsF(larger).averageCharWidth());
 }
 
 }  // namespace

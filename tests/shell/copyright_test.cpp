@@ -1,5 +1,6 @@
 #include "shell/copyright.h"
 
+#include "double_click.h"
 #include "qt_printing.h"
 #include "shell/maker.h"
 #include "support/fake_desktop.h"
@@ -64,6 +65,11 @@ TEST_F(AboutWindowTest, MailLinkOpensTheMailProgramOnALeftClickOnly) {
     QTest::mouseClick(label("e"), Qt::RightButton);
     EXPECT_TRUE(desktop.urlsOpened.empty());
     QTest::mouseClick(label("e"), Qt::LeftButton);
+    EXPECT_EQ(desktop.urlsOpened, std::vector<QUrl>{QUrl("mailto:" + QString::fromUtf8(kContactAddress))});
+}
+
+TEST_F(AboutWindowTest, ADoubleClickOnTheMailLinkOpensTheMailProgramOnce) {
+    testing::DoubleClick(*label("e"));
     EXPECT_EQ(desktop.urlsOpened, std::vector<QUrl>{QUrl("mailto:" + QString::fromUtf8(kContactAddress))});
 }
 

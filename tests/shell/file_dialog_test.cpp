@@ -3,6 +3,7 @@
 #include "qt_printing.h"
 #include "shell/name_filters.h"
 #include "support/fake_desktop.h"
+#include "support/real_file_dialog.h"
 
 #include <QApplication>
 #include <QDir>
@@ -11,12 +12,15 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <memory>
+
 #include <gtest/gtest.h>
 
 namespace veskarin {
 namespace {
 
 using testing::FakeDesktop;
+using testing::RealFileDialogUser;
 
 TEST(NameFilters, TakeThePatternsAfterTheBarAndMatchEveryFileForStarDotStar) {
     EXPECT_EQ(NameFiltersFromBarForm("Text files (*.txt)|*.txt|All files (*.*)|*.*"),
@@ -46,7 +50,7 @@ protected:
 TEST_F(FileDialogTest, AsksWithItsDesignAndRemembersWhereTheLastChoiceWas) {
     dlgSaveCode.setInitialDir(folder.path());
     desktop.answer("dlgSaveCode", folder.filePath("letters/ann"));
-    EXPECT_EQ(dlgSaveCode.execute(nullptr), folder.filePath("letters/ann.etx"));
+    EXPECT_EQ(dlgSaveCode.execute(nullptr), folder.filePath("letters/ann")) << "the dialog's answer, as it is";
     ASSERT_EQ(desktop.dialogsRun.size(), 1u);
     const FileDialogRequest& asked = desktop.dialogsRun[0];
     EXPECT_EQ(asked.objectName, "dlgSaveCode");
@@ -62,11 +66,21 @@ TEST_F(FileDialogTest, AsksWithItsDesignAndRemembersWhereTheLastChoiceWas) {
     EXPECT_EQ(dlgSaveCode.initialDir(), folder.filePath("letters"));
 }
 
-TEST_F(FileDialogTest, KeepsAnExtensionTheUserGave) {
-    desktop.answer("dlgSaveCode", folder.filePath("letters/ann.txt"));
-    desktop.answer("dlgSaveCode", folder.filePath("a.b.etx"));
-    EXPECT_EQ(dlgSaveCode.execute(nullptr), folder.filePath("letters/ann.txt"));
-    EXPECT_EQ(dlgSaveCode.execute(nullptr), folder.filePath("a.b.etx"));
+TEST_F(FileDialogTest, DefaultExtensionGoesOnlyToANameWithoutOneThatDoesNotExist) {
+    for (const char* name : {"mykey", "README", "letters"}) {
+        if (QString(name) != "letters") QFile(folder.filePath(name)).open(QIODevice::WriteOnly);
+    }
+    struct Case {
+        const char* chosen;
+        const char* extension;
+        const char* taken;
+    };
+    for (const Case& c : {Case{"mykey", "key", "mykey"}, Case{"README", "txt", "README"},
+                          Case{"letters", "etx", "letters"}, Case{"fresh", "etx", "fresh.etx"},
+                          Case{"ann.txt", "etx", "ann.txt"}, Case{"a.b", "etx", "a.b"}, Case{"fresh", "", "fresh"}}) {
+        EXPECT_EQ(NameWithDefaultExtension(folder.filePath(c.chosen), c.extension), folder.filePath(c.taken))
+            << c.chosen;
+    }
 }
 
 TEST_F(FileDialogTest, CancelChangesNothing) {
@@ -77,53 +91,91 @@ TEST_F(FileDialogTest, CancelChangesNothing) {
     EXPECT_EQ(dlgSaveCode.initialDir(), "/somewhere");
 }
 
-// The real dialog, answered by a timer: its settings as designed, and the name it gives back.
+// Qt's own dialog, driven as a user drives it: what it is set up with, and the file it gives back.
 class RealFileDialogTest : public FileDialogTest {
 protected:
-    std::optional<QString> runAnswering(const FileDialogRequest& request,
-                                        const std::function<void(QFileDialog&)>& answer) {
-        QTimer::singleShot(0, [&] {
-            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-            ASSERT_NE(dialog, nullptr);
-            answer(*dialog);
-        });
+    RealFileDialogTest() { InstallDesktop(nullptr); }
+
+    void writeFile(const QString& name) {
+        QFile file(folder.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    std::optional<QString> run(bool save, const std::function<void(QFileDialog&)>& act) {
+        user.questions.clear();
+        user.inNextDialog(act);
+        const FileDialogRequest request{"dlgKey", "Choose", "Key files (*.key)|*.key|All files (*.*)|*.*", "key",
+                                        folder.path(), 1, save, {}};
         return TheDesktop().runFileDialog(nullptr, request);
     }
-
-    RealFileDialogTest() { InstallDesktop(nullptr); }
+    static std::function<void(QFileDialog&)> typed(const char* name) {
+        return [name](QFileDialog& dialog) { RealFileDialogUser::typeName(dialog, name); };
+    }
+    static std::function<void(QFileDialog&)> pickedWithAllFiles(const char* name) {
+        return [name](QFileDialog& dialog) {
+            RealFileDialogUser::chooseFilter(dialog, 1);
+            RealFileDialogUser::pickFromList(dialog, name);
+        };
+    }
+    RealFileDialogUser user;
 };
 
-TEST_F(RealFileDialogTest, SaveDialogAsksBeforeOverwritingAndShowsEveryFile) {
+TEST_F(RealFileDialogTest, SaveDialogIsSetUpAsDesignedAndCancelGivesNothing) {
     const FileDialogRequest request{"dlgSaveCode", "Save code",
                                     "Encoded text (*.etx)|*.etx|All files (*.*)|*.*", "etx",
-                                    folder.path(), 2, true};
-    const auto chosen = runAnswering(request, [&](QFileDialog& dialog) {
+                                    folder.path(), 2, true, {}};
+    user.inNextDialog([&](QFileDialog& dialog) {
         EXPECT_EQ(dialog.objectName(), "dlgSaveCode");
         EXPECT_EQ(dialog.windowTitle(), "Save code");
         EXPECT_EQ(dialog.nameFilters(), (QStringList{"Encoded text (*.etx)", "All files (*)"}));
         EXPECT_EQ(dialog.selectedNameFilter(), "All files (*)");
-        EXPECT_EQ(dialog.defaultSuffix(), "etx");
         EXPECT_EQ(dialog.acceptMode(), QFileDialog::AcceptSave);
+        EXPECT_TRUE(dialog.testOption(QFileDialog::DontUseNativeDialog));
         EXPECT_FALSE(dialog.testOption(QFileDialog::DontConfirmOverwrite));
         EXPECT_FALSE(dialog.testOption(QFileDialog::ReadOnly));
         EXPECT_EQ(QDir(dialog.directory()), QDir(folder.path()));
-        dialog.selectFile(folder.filePath("letter.etx"));
-        static_cast<QDialog&>(dialog).accept();  // as the Save button does
-    });
-    EXPECT_EQ(chosen, folder.filePath("letter.etx"));
-}
-
-TEST_F(RealFileDialogTest, OpenDialogWantsAnExistingFileAndCancelGivesNothing) {
-    const FileDialogRequest request{"dlgLoadInitial", "Load text",
-                                    "Text files (*.txt)|*.txt|All files (*.*)|*.*", "txt",
-                                    folder.path(), 1, false};
-    const auto chosen = runAnswering(request, [&](QFileDialog& dialog) {
-        EXPECT_EQ(dialog.acceptMode(), QFileDialog::AcceptOpen);
-        EXPECT_EQ(dialog.fileMode(), QFileDialog::ExistingFile);
-        EXPECT_EQ(dialog.selectedNameFilter(), "Text files (*.txt)");
         dialog.reject();
     });
-    EXPECT_EQ(chosen, std::nullopt);
+    EXPECT_EQ(TheDesktop().runFileDialog(nullptr, request), std::nullopt);
+}
+
+TEST_F(RealFileDialogTest, OpenDialogTakesAnExistingNameAsItIsAndAddsTheExtensionToANewOne) {
+    writeFile("mykey");
+    writeFile("mykey.key");  // another key, which must not be taken for "mykey"
+    writeFile("notes.key");
+    EXPECT_EQ(run(false,
+                  [](QFileDialog& dialog) {
+                      EXPECT_EQ(dialog.fileMode(), QFileDialog::ExistingFile);
+                      EXPECT_EQ(dialog.selectedNameFilter(), "Key files (*.key)");
+                      pickedWithAllFiles("mykey")(dialog);
+                  }),
+              folder.filePath("mykey"));
+    EXPECT_EQ(run(false, typed("mykey")), folder.filePath("mykey"));
+    EXPECT_EQ(run(false, typed("notes")), folder.filePath("notes.key"));
+    EXPECT_EQ(user.questions, QStringList{});
+
+    EXPECT_EQ(run(false, typed("none")), std::nullopt);
+    EXPECT_EQ(user.questions, QStringList{"none.key\nFile not found.\nPlease verify the correct file name was given."});
+}
+
+TEST_F(RealFileDialogTest, SaveDialogAsksAboutTheVeryFileItGives) {
+    writeFile("out");
+    writeFile("out.key");
+    writeFile("notes.key");
+    struct Case {
+        std::function<void(QFileDialog&)> act;
+        const char* given;
+        QStringList asked;
+    };
+    const Case cases[] = {
+        {typed("out"), "out", {"out already exists.\nDo you want to replace it?"}},
+        {pickedWithAllFiles("out"), "out", {"out already exists.\nDo you want to replace it?"}},
+        {typed("notes"), "notes.key", {"notes.key already exists.\nDo you want to replace it?"}},
+        {typed("fresh"), "fresh.key", {}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(run(true, c.act), folder.filePath(c.given));
+        EXPECT_EQ(user.questions, c.asked) << c.given;
+    }
 }
 
 TEST(RealClipboard, GivesBackTheTextItTook) {

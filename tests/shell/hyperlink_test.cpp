@@ -1,5 +1,6 @@
 #include "shell/hyperlink.h"
 
+#include "double_click.h"
 #include "qt_printing.h"
 #include "shell/maker.h"
 #include "support/fake_desktop.h"
@@ -46,6 +47,12 @@ TEST_F(HyperLinkTest, UnderlineGoesWhileAButtonIsHeldAndAClickOpensTheSite) {
         EXPECT_TRUE(label->font().underline()) << button;
     }
     EXPECT_EQ(desktop.urlsOpened, std::vector<QUrl>{QUrl(QString::fromUtf8(kWebAddress))});
+}
+
+TEST_F(HyperLinkTest, ADoubleClickOpensTheSiteOnce) {
+    testing::DoubleClick(*label);
+    EXPECT_EQ(desktop.urlsOpened, std::vector<QUrl>{QUrl(QString::fromUtf8(kWebAddress))});
+    EXPECT_TRUE(label->font().underline());
 }
 
 TEST_F(HyperLinkTest, ReleaseOutsideTheLabelIsNoClick) {

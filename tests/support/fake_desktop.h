@@ -31,13 +31,15 @@ public:
     void whileOpen(const QString& dialogName, std::function<void()> action) { actions_[dialogName] = std::move(action); }
 
     std::vector<FileDialogRequest> dialogsRun;
+    bool realFileDialogs = false;  // Qt's own dialogs open, for a test to act in
     std::optional<QString> clipboard = QString();  // nothing: the clipboard cannot be read
     bool clipboardTakesText = true;
     std::vector<QUrl> urlsOpened;
     QStringList programsStarted;
 
-    std::optional<QString> runFileDialog(QWidget*, const FileDialogRequest& request) override {
+    std::optional<QString> runFileDialog(QWidget* parent, const FileDialogRequest& request) override {
         dialogsRun.push_back(request);
+        if (realFileDialogs) return Desktop::runFileDialog(parent, request);
         if (const auto action = actions_.find(request.objectName); action != actions_.end()) action->second();
         auto& queue = answers_[request.objectName];
         if (queue.empty()) return std::nullopt;

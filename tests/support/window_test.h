@@ -2,11 +2,13 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QLabel>
 #include <QTest>
 #include <QWidget>
 
 #include <gtest/gtest.h>
 
+#include "shell/controls.h"
 #include "shell/error.h"
 #include "support/fake_desktop.h"
 #include "support/sandbox.h"
@@ -51,6 +53,27 @@ protected:
             EXPECT_EQ(button->isEnabled(), expected.enabled) << expected.name;
         }
     }
+    // Every caption is readable in full at the desktop's font, in every window of the program, and
+    // the message window holds the longest sentence it may have to show.
+    void expectCaptionsFit(std::initializer_list<QWidget*> windows) {
+        for (QWidget* window : windows) {
+            for (auto* button : window->findChildren<QAbstractButton*>()) {
+                const int needed = button->fontMetrics().horizontalAdvance(button->text()) + kCaptionPadding;
+                EXPECT_LE(needed, button->width()) << button->objectName().toStdString();
+            }
+            for (auto* label : window->findChildren<QLabel*>()) {
+                if (label->wordWrap() || label->text().isEmpty()) continue;
+                const QRect inside = label->contentsRect();
+                EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), inside.width())
+                    << label->objectName().toStdString();
+                EXPECT_LE(label->geometry().right(), window->width()) << label->objectName().toStdString();
+            }
+        }
+        messageWindow().showSentence("Unable to decode. The version of key file does not match.");
+        auto* text = control<QLabel>("pnlErrorText", &messageWindow());
+        EXPECT_LE(text->fontMetrics().horizontalAdvance(text->text()), text->contentsRect().width());
+    }
+
     QString sentenceShown() { return messageWindow().isVisible() ? messageWindow().sentence() : QString(); }
 
     // A top-level window while start-up still runs, before the windows are handed to the test.

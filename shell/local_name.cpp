@@ -1,0 +1,95 @@
+#include "local_name.h"
+
+#include <sys/stat.h>
+
+#include "byte_text.h"
+
+namespace veskarin {
+namespace {
+
+constexpr char16_t kEscapedByteBase = 0xDC00;
+
+// The length of the valid UTF-8 sequence at the start of `bytes`, 0 when none starts there.
+std::size_t Utf8SequenceLength(std::string_view bytes) {
+    const auto at = [&](std::size_t i) { return static_cast<unsigned char>(bytes[i]); };
+    const unsigned char lead = at(0);
+    if (lead < 0x80) return 1;
+    std::size_t length = 0;
+    unsigned char secondLow = 0x80;
+    unsigned char secondHigh = 0xBF;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        if (lead == 0xE0) secondLow = 0xA0;   // no overlong forms
+        if (lead == 0xED) secondHigh = 0x9F;  // no surrogates
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        if (lead == 0xF0) secondLow = 0x90;
+        if (lead == 0xF4) secondHigh = 0x8F;  // nothing past U+10FFFF
+    } else {
+        return 0;
+    }
+    if (bytes.size() < length || at(1) < secondLow || at(1) > secondHigh) return 0;
+    for (std::size_t i = 2; i < length; ++i) {
+        if (at(i) < 0x80 || at(i) > 0xBF) return 0;
+    }
+    return length;
+}
+
+bool IsEscapedByte(const QString& name, qsizetype i) {
+    const char16_t unit = name[i].unicode();
+    return unit >= kEscapedByteBase + 0x80 && unit <= kEscapedByteBase + 0xFF &&
+           (i == 0 || !name[i - 1].isHighSurrogate());
+}
+
+}  // namespace
+
+QString NameFromLocal(std::string_view bytes) {
+    QString name;
+    std::size_t i = 0;
+    while (i < bytes.size()) {
+        const std::size_t length = Utf8SequenceLength(bytes.substr(i));
+        if (length == 0) {
+            name += QChar(static_cast<char16_t>(kEscapedByteBase + static_cast<unsigned char>(bytes[i])));
+            ++i;
+        } else {
+            name += QString::fromUtf8(bytes.data() + i, static_cast<qsizetype>(length));
+            i += length;
+        }
+    }
+    return name;
+}
+
+std::string LocalPath(const QString& fileName) {
+    std::string path;
+    qsizetype runStart = 0;
+    for (qsizetype i = 0; i <= fileName.size(); ++i) {
+        const bool escaped = i < fileName.size() && IsEscapedByte(fileName, i);
+        if (i < fileName.size() && !escaped) continue;
+        path += fileName.mid(runStart, i - runStart).toUtf8().toStdString();
+        if (escaped) path += static_cast<char>(fileName[i].unicode() - kEscapedByteBase);
+        runStart = i + 1;
+    }
+    return path;
+}
+
+QString ShownName(const QString& fileName) { return ToDisplay(LocalPath(fileName)).text; }
+
+QStringList ArgumentsAsGiven(int argc, const char* const* argv) {
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i) arguments << NameFromLocal(argv[i]);
+    return arguments;
+}
+
+bool ExistsLocally(const QString& name) {
+    struct stat info {};
+    return ::stat(LocalPath(name).c_str(), &info) == 0;
+}
+
+bool IsExistingFile(const QString& name) {
+    struct stat info {};
+    return ::stat(LocalPath(name).c_str(), &info) == 0 && !S_ISDIR(info.st_mode);
+}
+
+}  // namespace veskarin

@@ -1,0 +1,100 @@
+// File names on the command line that are not UTF-8 ("l\xe9tter.etx" from an old disk or archive):
+// both programs take the argument's bytes as they are, in either start mode.
+#include <QLabel>
+#include <QPlainTextEdit>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "program_test.h"
+#include "shell/command_line.h"
+#include "shell/local_name.h"
+
+namespace veskarin::testing {
+namespace {
+
+// Qt cannot remove what it cannot name: the sandbox goes with its names' bytes.
+void RemoveSandbox(const Sandbox& sandbox) { std::filesystem::remove_all(sandbox.localPath(QString())); }
+
+class CommandLineNames : public EachProgramTest {
+protected:
+    void TearDown() override { RemoveSandbox(sandbox); }
+    // Writes the bytes under a name given in bytes, in the sandbox.
+    void writeRaw(const std::string& name, const std::string& bytes) {
+        std::ofstream(sandbox.localPath(QString()) + "/" + name, std::ios::binary) << bytes;
+    }
+    std::string readRaw(const std::string& name) {
+        std::ifstream in(sandbox.localPath(QString()) + "/" + name, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    // Starts the program as the system starts it, with these bytes after its name.
+    void startWith(std::initializer_list<const char*> arguments) {
+        std::vector<const char*> argv{"program"};
+        argv.insert(argv.end(), arguments);
+        start(ArgumentsAsGiven(static_cast<int>(argv.size()), argv.data()));
+    }
+};
+
+TEST_P(CommandLineNames, AFileAloneOpensInTheWindow) {
+    const std::string name = std::string("l\xe9tter") + design().inputExtension;
+    const std::string input = inputFor("DearAnn.");
+    writeRaw(name, input);
+    startWith({name.c_str()});
+    EXPECT_EQ(sentence(), "");
+    EXPECT_EQ(control<QPlainTextEdit>(design().inputMemo)->toPlainText().toStdString(), input);
+}
+
+TEST_P(CommandLineNames, AQuickRunWritesBesideTheFileUnderItsBytes) {
+    const std::string name = std::string("l\xe9tter") + design().inputExtension;
+    writeRaw(name, inputFor("DearAnn."));
+    desktop.answer(design().keyDialog, key);
+    startWith({design().verb, name.c_str()});
+    EXPECT_EQ(sentence(), "");
+    EXPECT_EQ(control<QLabel>("Label1")->text(), QString::fromUtf8("Source file: l\u00e9tter") + design().inputExtension)
+        << "shown as Windows-1252";
+    EXPECT_TRUE(window().ended());
+    EXPECT_EQ(textOf(readRaw(std::string("l\xe9tter") + design().outputExtension)), "DearAnn.");
+}
+
+// The verb alone is the verb, never a file name, even when a file of that name stands in the folder.
+TEST_P(CommandLineNames, TheVerbAloneStartsTheNormalWindowBesideAFileOfItsName) {
+    sandbox.writeFile(design().verb, inputFor("DearAnn."));
+    startWith({design().verb});
+    EXPECT_FALSE(window().QuickMode);
+    EXPECT_FALSE(window().OpenFileMode);
+    EXPECT_EQ(control<QPlainTextEdit>(design().inputMemo)->toPlainText(), "");
+    EXPECT_EQ(sentence(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Programs, CommandLineNames, ::testing::Values(Program::Encoder, Program::Decoder),
+                         [](const auto& info) { return ProgramName(info.param); });
+
+TEST(LocalNames, EveryByteSurvivesTheWayThroughAName) {
+    for (const std::string& bytes : {std::string("plain/name.txt"), std::string("l\xe9tter.etx"),
+                                    std::string("caf\xc3\xa9 \xf0\x9f\x98\x80\xe9"), std::string("\xed\xa0\x80\xc0\xaf\xff"),
+                                    std::string("\xf0\x9f\x98")}) {
+        EXPECT_EQ(LocalPath(NameFromLocal(bytes)), bytes);
+    }
+    EXPECT_EQ(NameFromLocal("caf\xc3\xa9"), QString::fromUtf8("caf\u00e9"));
+    EXPECT_EQ(ShownName(NameFromLocal("l\xe9tter")), QString::fromUtf8("l\u00e9tter"));
+}
+
+TEST(CommandLinePatterns, TheFirstNameInOrderThatThePatternMatches) {
+    Sandbox sandbox;
+    for (const std::string name : {"ab", "abc.txt", "l\xe9tter.txt", ".hidden.txt"}) {
+        std::ofstream(sandbox.localPath(QString()) + "/" + name) << "x";
+    }
+    const QString folder = sandbox.path(QString());
+    for (const auto& [pattern, found] : std::initializer_list<std::pair<const char*, const char*>>{
+             {"a*", "ab"}, {"a?c*", "abc.txt"}, {"*.txt", ".hidden.txt"}, {"l?tter.txt", "l\xe9tter.txt"},
+             {"*t*r*", "l\xe9tter.txt"}, {"ab?", ""}, {"q*", ""}}) {
+        const StartMode mode = ExamineCommandLine({"ENCODE", NameFromLocal(pattern)}, "ENCODE");
+        EXPECT_EQ(LocalPath(NameWithoutFolder(mode.commandFile)), found) << pattern;
+        EXPECT_EQ(mode.kind == StartMode::Kind::Quick, *found != 0) << pattern;
+    }
+    RemoveSandbox(sandbox);
+}
+
+}  // namespace
+}  // namespace veskarin::testing

@@ -1,0 +1,77 @@
+// Qt's own file dialogs in both programs, driven as a user drives them: a name that exists is the
+// file that is read or replaced, extension or not, and a replacement is asked about that very file.
+#include <QLineEdit>
+#include <QPlainTextEdit>
+
+#include "program_test.h"
+#include "support/real_file_dialog.h"
+
+namespace veskarin::testing {
+namespace {
+
+constexpr char kText[] = "DearAnn.";
+
+class RealDialogs : public EachProgramTest {
+protected:
+    void SetUp() override {
+        EachProgramTest::SetUp();
+        startShown();
+    }
+    RealFileDialogUser user;
+};
+
+TEST_P(RealDialogs, AnExtensionlessKeyPickedFromTheListIsTheKeyOfTheRun) {
+    key = sandbox.makeKey("mykey");
+    desktop.clipboard = QString::fromStdString(inputFor(kText));
+    click("bbnPaste");
+    desktop.realFileDialogs = true;
+    user.inNextDialog([](QFileDialog& dialog) {
+        RealFileDialogUser::chooseFilter(dialog, 1);  // "All files"
+        RealFileDialogUser::pickFromList(dialog, "mykey");
+    });
+    click(design().browseKey);
+    EXPECT_EQ(control<QLineEdit>("edtKeyFile")->text(), key);
+
+    click(design().run);
+    EXPECT_EQ(sentence(), "");
+    EXPECT_EQ(user.questions, QStringList{});
+    EXPECT_EQ(textOf(result()), kText);
+}
+
+TEST_P(RealDialogs, LoadTakesATypedNameThatExistsAsItIs) {
+    const std::string extension = design().inputExtension;
+    const std::string readme = inputFor("the readme");
+    const std::string notes = inputFor("the notes");
+    sandbox.writeFile("README", readme);
+    sandbox.writeFile(QString::fromStdString("README" + extension), inputFor("another file"));
+    sandbox.writeFile(QString::fromStdString("notes" + extension), notes);
+    desktop.realFileDialogs = true;
+    const auto load = [&](const char* typed) {
+        user.inNextDialog([typed](QFileDialog& dialog) { RealFileDialogUser::typeName(dialog, typed); });
+        click(design().load);
+        return control<QPlainTextEdit>(design().inputMemo)->toPlainText().toStdString();
+    };
+    EXPECT_EQ(load("README"), readme);
+    EXPECT_EQ(load("notes"), notes) << "a new name gets the extension";
+    EXPECT_EQ(sentence(), "");
+}
+
+TEST_P(RealDialogs, SaveReplacesTheFileItAskedAbout) {
+    const std::string extension = design().outputExtension;
+    sandbox.writeFile("out", "old out");
+    sandbox.writeFile(QString::fromStdString("out" + extension), "old other");
+    runOn(kText);
+    desktop.realFileDialogs = true;
+    user.inNextDialog([](QFileDialog& dialog) { RealFileDialogUser::typeName(dialog, "out"); });
+    click(design().save);
+
+    EXPECT_EQ(user.questions, QStringList{"out already exists.\nDo you want to replace it?"});
+    EXPECT_EQ(textOf(sandbox.readFile("out")), kText);
+    EXPECT_EQ(sandbox.readFile(QString::fromStdString("out" + extension)), "old other");
+}
+
+INSTANTIATE_TEST_SUITE_P(Programs, RealDialogs, ::testing::Values(Program::Encoder, Program::Decoder),
+                         [](const auto& info) { return ProgramName(info.param); });
+
+}  // namespace
+}  // namespace veskarin::testing
