@@ -4,7 +4,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <optional>
 
 #include "messages.h"
 #include "number.h"
@@ -13,8 +15,31 @@ namespace veskarin {
 namespace {
 
 std::string_view ReadableContent(std::string_view bytes) {
-    const auto end = bytes.find_first_of(std::string_view("\r\x1a", 2));
+    // Two plain searches: each is one fast scan of the bytes.
+    const std::size_t end = std::min(bytes.find('\r'), bytes.find('\x1a'));
     return end == std::string_view::npos ? bytes : bytes.substr(0, end);
+}
+
+// Codes of plain decimal digits below a million, as every created key holds, read at once; nothing
+// for any other text, which the number rule decides (a sign, spaces, "$" and hexadecimal digits, and
+// the larger values, one of which the rule sets apart).
+std::optional<std::uint32_t> PlainCodeValue(std::string_view text) {
+    constexpr std::size_t kMaxPlainDigits = 6;
+    if (text.empty() || text.size() > kMaxPlainDigits) return std::nullopt;
+    std::uint32_t value = 0;
+    for (const char c : text) {
+        const auto digit = static_cast<unsigned char>(c - '0');
+        if (digit > 9) return std::nullopt;
+        value = value * 10 + digit;
+    }
+    return value;
+}
+
+// A code's value by the number rule; nothing when the text is no number.
+std::optional<std::uint32_t> CodeValue(std::string_view text) {
+    if (const auto plain = PlainCodeValue(text)) return plain;
+    if (IsNotNumber(text)) return std::nullopt;
+    return static_cast<std::uint32_t>(*ParseInteger(text));
 }
 
 int DecimalDigits(std::uint32_t value) {
@@ -62,9 +87,10 @@ Result<Key> ParseKeyFile(std::string_view bytes) {
     for (auto& cell : key.codes) {
         const std::string_view text =
             position < content.size() ? content.substr(position, width) : std::string_view();
-        if (IsNotNumber(text)) return unreadable;
+        const auto value = CodeValue(text);
+        if (!value) return unreadable;
         // A code is kept as its low 16 bits, so larger and negative values wrap.
-        cell = static_cast<std::uint16_t>(static_cast<std::uint32_t>(*ParseInteger(text)));
+        cell = static_cast<std::uint16_t>(*value);
         position += width;
     }
     return key;

@@ -35,14 +35,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     const auto key = veskarin::ParseKeyFile(bytes);
 
-    // LoadKeyFile reads only this much of a file.
-    const auto prefixKey = veskarin::ParseKeyFile(bytes.substr(0, veskarin::kMaxKeyFileBytesRead));
-    Require(key.ok() == prefixKey.ok(), "the bytes past what a reader loads decide nothing");
+    // LoadKeyFile reads only this much of a file: the bytes past it must decide and change nothing.
+    if (bytes.size() > veskarin::kMaxKeyFileBytesRead) {
+        const auto prefixKey = veskarin::ParseKeyFile(bytes.substr(0, veskarin::kMaxKeyFileBytesRead));
+        Require(key.ok() == prefixKey.ok(), "the bytes past what a reader loads decide nothing");
+        if (key.ok()) Require(SameKey(key.value(), prefixKey.value()), "the bytes past what a reader loads change nothing");
+    }
     if (!key.ok()) {
         Require(key.failure() == veskarin::messages::kKeyFileUnreadable, "a bad key is unreadable");
         return 0;
     }
-    Require(SameKey(key.value(), prefixKey.value()), "the bytes past what a reader loads change nothing");
     Require(key->codeWidth >= 1 && key->codeWidth <= veskarin::kMaxCodeWidth, "a width of 1 to 9");
     Require(key->version.size() == 2 && !veskarin::IsNotNumber(key->version), "a numeric version");
 
