@@ -1,7 +1,10 @@
 // The key file reader on any bytes: it never fails other than with its sentence, it looks at no
 // more than a reader loads, and what it reads it reads again from the key written out anew.
+#include <array>
+#include <charconv>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -19,12 +22,18 @@ bool SameKey(const Key& a, const Key& b) {
     return a.codeWidth == b.codeWidth && a.version == b.version && a.codes == b.codes;
 }
 
-// The key in its own width, each code with leading zeros; `thirdByte` stands where it stood.
+// The key in its own width, each code with leading zeros; `thirdByte` stands where it stood. Only
+// for a key whose codes fit its width.
 std::string Rendered(const Key& key, char thirdByte) {
     std::string bytes = key.version + thirdByte + static_cast<char>('0' + key.codeWidth);
-    for (const std::uint16_t code : key.codes) {
-        const std::string digits = std::to_string(code);
-        bytes.append(key.codeWidth - digits.size(), '0').append(digits);
+    bytes.resize(bytes.size() + key.codes.size() * key.codeWidth, '0');
+    char* code = bytes.data() + veskarin::kKeyHeaderLength;
+    for (const std::uint16_t value : key.codes) {
+        std::array<char, 5> digits{};
+        const std::size_t length = static_cast<std::size_t>(
+            std::to_chars(digits.data(), digits.data() + digits.size(), value).ptr - digits.data());
+        std::memcpy(code + key.codeWidth - length, digits.data(), length);
+        code += key.codeWidth;
     }
     return bytes;
 }
