@@ -78,15 +78,6 @@ std::size_t ReadLeadingPlainCodes(std::string_view codes, std::size_t width, Key
     return count;
 }
 
-int DecimalDigits(std::uint32_t value) {
-    int digits = 1;
-    while (value >= 10) {
-        value /= 10;
-        ++digits;
-    }
-    return digits;
-}
-
 // Reads at most `limit` bytes; false on a read error.
 bool ReadPrefix(int fd, std::size_t limit, std::string& out) {
     out.resize(limit);
@@ -150,10 +141,11 @@ Result<Key> LoadKeyFile(const std::string& fileName) {
 }
 
 bool CodesFitCodeWidth(const Key& key) {
-    for (const std::uint16_t code : key.codes) {
-        if (DecimalDigits(code) > key.codeWidth) return false;
-    }
-    return true;
+    if (key.codeWidth == 0) return false;
+    std::uint32_t largest = 9;  // the largest value of codeWidth digits, or above every code
+    for (int digits = 1; digits < key.codeWidth && largest <= 0xFFFF; ++digits) largest = largest * 10 + 9;
+    return std::all_of(key.codes.begin(), key.codes.end(),
+                       [largest](std::uint16_t code) { return code <= largest; });
 }
 
 }  // namespace veskarin

@@ -1,10 +1,7 @@
 // The key file reader on any bytes: it never fails other than with its sentence, it looks at no
 // more than a reader loads, and what it reads it reads again from the key written out anew.
-#include <array>
-#include <charconv>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -29,11 +26,13 @@ std::string Rendered(const Key& key, char thirdByte) {
     bytes.resize(bytes.size() + key.codes.size() * key.codeWidth, '0');
     char* code = bytes.data() + veskarin::kKeyHeaderLength;
     for (const std::uint16_t value : key.codes) {
-        std::array<char, 5> digits{};
-        const std::size_t length = static_cast<std::size_t>(
-            std::to_chars(digits.data(), digits.data() + digits.size(), value).ptr - digits.data());
-        std::memcpy(code + key.codeWidth - length, digits.data(), length);
         code += key.codeWidth;
+        char* digit = code;
+        unsigned rest = value;
+        do {
+            *--digit = static_cast<char>('0' + rest % 10);
+            rest /= 10;
+        } while (rest != 0);
     }
     return bytes;
 }
