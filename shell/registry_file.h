@@ -81,7 +81,7 @@ private:
     // The index of the key's one readable section, or nothing; `state` tells why not.
     std::optional<std::size_t> findSection(std::string_view keyPath, KeyState& state) const;
 
-    std::size_t lineCount() const { return lineStarts_.size() - 1; }
+    std::size_t lineCount() const { return lineStarts_.empty() ? 0 : lineStarts_.size() - 1; }
     // A line of the file as read, with its line ending.
     std::string_view line(std::size_t index) const;
     // The lines [first, end) as they stand now, rewritten ones included.
