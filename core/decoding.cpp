@@ -41,7 +41,8 @@ std::uint32_t FourDigitValue(const char* digits) {
 
 }  // namespace
 
-Decoder::Decoder(const Key& key, LineBreak lineBreak) : width_(key.codeWidth), glyphs_(kCodeValues, 0) {
+Decoder::Decoder(const Key& key, LineBreak lineBreak)
+    : width_(key.codeWidth), version_(key.version), glyphs_(kCodeValues, 0) {
     for (int row = 1; row <= kRowCount; ++row) {
         for (int column = 1; column <= kColumnCount; ++column) {
             std::uint32_t& glyph = glyphs_[key.code(row, column)];
@@ -82,7 +83,13 @@ DecodeEnd DecodeCode(const Key& key, std::string_view code, LineBreak lineBreak,
                      const KeepGoing& keepGoing) {
     text.clear();
     if (code.substr(0, kVersionLength) != key.version) return DecodeEnd::VersionMismatch;
-    const Decoder decoder(key, lineBreak);
+    return DecodeCode(Decoder(key, lineBreak), code, text, keepGoing);
+}
+
+DecodeEnd DecodeCode(const Decoder& decoder, std::string_view code, std::string& text,
+                     const KeepGoing& keepGoing) {
+    text.clear();
+    if (code.substr(0, kVersionLength) != decoder.version()) return DecodeEnd::VersionMismatch;
     const std::size_t width = decoder.codeWidth();
     const std::size_t groups = code.size() < kCodeHeaderLength ? 0 : (code.size() - kCodeHeaderLength) / width;
     const char* digits = code.data() + kCodeHeaderLength;
@@ -132,9 +139,15 @@ Failure DecodeFailure(DecodeEnd end) {
     return std::nullopt;
 }
 
-CodeStreamDecoder::CodeStreamDecoder(const Result<Key>& key, LineBreak lineBreak) : key_(key) {
-    if (key_.ok()) decoder_.emplace(key_.value(), lineBreak);
+CodeStreamDecoder::CodeStreamDecoder(const Result<Key>& key, LineBreak lineBreak) {
+    if (key.ok()) {
+        decoder_ = &ownDecoder_.emplace(key.value(), lineBreak);
+    } else {
+        keyFailure_ = key.failure();
+    }
 }
+
+CodeStreamDecoder::CodeStreamDecoder(const Decoder& decoder) : decoder_(&decoder) {}
 
 std::string_view CodeStreamDecoder::feed(std::string_view piece) {
     checker_.feed(piece);
@@ -143,7 +156,7 @@ std::string_view CodeStreamDecoder::feed(std::string_view piece) {
     while (header_.size() < kCodeHeaderLength && !piece.empty()) {
         header_ += piece.front();
         piece.remove_prefix(1);
-        if (header_.size() == kVersionLength && header_ != key_->version) {
+        if (header_.size() == kVersionLength && header_ != decoder_->version()) {
             versionMismatch_ = true;
             return {};
         }
@@ -175,7 +188,7 @@ std::string_view CodeStreamDecoder::feed(std::string_view piece) {
 
 Failure CodeStreamDecoder::finish() const {
     if (auto failure = checker_.finish(CodeSource::File)) return failure;
-    if (!key_.ok()) return key_.failure();
+    if (keyFailure_) return keyFailure_;
     if (versionMismatch_) return messages::kKeyVersionMismatch;
     if (keyWrong_) return messages::kKeyFileWrong;
     return std::nullopt;

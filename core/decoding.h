@@ -25,6 +25,8 @@ public:
     Decoder(const Key& key, LineBreak lineBreak);
 
     std::size_t codeWidth() const { return width_; }
+    // The key's version, which a code must begin with.
+    const std::string& version() const { return version_; }
     static constexpr std::size_t kMaxBytesPerGroup = 2;
 
     struct Outcome {
@@ -40,6 +42,7 @@ private:
     Outcome decodeWithWidth(const char* digits, std::size_t groups, char* out) const;
 
     std::size_t width_;
+    std::string version_;
     // Per code value: the text bytes of its cell's symbol (two, of which `length` count), and
     // whether the value stands in more than one cell. Packed as byte0 | byte1 << 8 | length << 16 |
     // repeated << 24.
@@ -54,6 +57,9 @@ enum class DecodeEnd { Finished, Stopped, VersionMismatch, KeyWrong };
 // empty after a version mismatch or a wrong key.
 DecodeEnd DecodeCode(const Key& key, std::string_view code, LineBreak lineBreak, std::string& text,
                      const KeepGoing& keepGoing = {});
+// The same with a decoder built beforehand, for a caller that decodes many codes with one key.
+DecodeEnd DecodeCode(const Decoder& decoder, std::string_view code, std::string& text,
+                     const KeepGoing& keepGoing = {});
 
 // The decoded text as it leaves the program for a file, the clipboard or a pipe: each CR LF as LF.
 std::string WithLineFeeds(std::string_view crLfText);
@@ -67,6 +73,10 @@ Failure DecodeFailure(DecodeEnd end);
 class CodeStreamDecoder {
 public:
     CodeStreamDecoder(const Result<Key>& key, LineBreak lineBreak);
+    // With a decoder built beforehand, which must outlive this one.
+    explicit CodeStreamDecoder(const Decoder& decoder);
+    CodeStreamDecoder(const CodeStreamDecoder&) = delete;
+    CodeStreamDecoder& operator=(const CodeStreamDecoder&) = delete;
 
     // Text decoded from this piece; valid until the next call.
     std::string_view feed(std::string_view piece);
@@ -75,9 +85,9 @@ public:
     Failure finish() const;
 
 private:
-
-    const Result<Key>& key_;
-    std::optional<Decoder> decoder_;
+    std::optional<Decoder> ownDecoder_;
+    const Decoder* decoder_ = nullptr;  // null when the key could not be read
+    Failure keyFailure_;
     CodeChecker checker_;
     std::string header_;
     std::string pendingGroup_;

@@ -2,7 +2,9 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
 
 #include "messages.h"
 #include "number.h"
@@ -12,17 +14,67 @@ namespace veskarin {
 namespace {
 
 std::string_view ReadableContent(std::string_view bytes) {
-    const auto end = bytes.find_first_of(std::string_view("\r\x1a", 2));
+    // Two plain searches: each is one fast scan of the bytes.
+    const std::size_t end = std::min(bytes.find('\r'), bytes.find('\x1a'));
     return end == std::string_view::npos ? bytes : bytes.substr(0, end);
 }
 
-int DecimalDigits(std::uint32_t value) {
-    int digits = 1;
-    while (value >= 10) {
-        value /= 10;
-        ++digits;
+// The widest code read as plain digits: its values stay below a million, and the one value the number
+// rule sets apart has seven digits.
+constexpr std::size_t kMaxPlainWidth = 6;
+constexpr std::int32_t kMillion = 1000000;
+
+// The number of leading bytes that are decimal digits. Eight bytes are tested at once: a byte is a
+// digit when its high half is 3 and stays 3 when 6 is added. A carry out of a byte only happens
+// from one that is no digit, so it can hide nothing.
+std::size_t LeadingDigits(std::string_view text) {
+    constexpr std::size_t kWord = sizeof(std::uint64_t);
+    const auto nonDigits = [&](std::size_t at) {  // nonzero when a byte of the word is no digit
+        constexpr std::uint64_t kHighHalves = 0xF0F0F0F0F0F0F0F0ull;
+        constexpr std::uint64_t kSixes = 0x0606060606060606ull;
+        constexpr std::uint64_t kThrees = 0x3333333333333333ull;
+        std::uint64_t word;
+        std::memcpy(&word, text.data() + at, kWord);
+        return ((word & kHighHalves) | ((word + kSixes) & kHighHalves) >> 4) ^ kThrees;
+    };
+    std::size_t at = 0;
+    // Four words a step: a key holds thousands of digits.
+    for (; at + 4 * kWord <= text.size(); at += 4 * kWord) {
+        if ((nonDigits(at) | nonDigits(at + kWord) | nonDigits(at + 2 * kWord) | nonDigits(at + 3 * kWord)) != 0) break;
     }
-    return digits;
+    for (; at + kWord <= text.size(); at += kWord) {
+        if (nonDigits(at) != 0) break;
+    }
+    while (at < text.size() && static_cast<unsigned char>(text[at] - '0') <= 9) ++at;
+    return at;
+}
+
+// Fills `count` cells from codes of plain digits, `Width` each.
+template <std::size_t Width>
+void ReadPlainCodes(const char* digits, std::size_t count, Key& key) {
+#pragma GCC unroll 8
+    for (std::size_t cell = 0; cell < count; ++cell, digits += Width) {
+        std::uint32_t value = 0;
+        for (std::size_t i = 0; i < Width; ++i) value = value * 10 + static_cast<unsigned char>(digits[i] - '0');
+        key.codes[cell] = static_cast<std::uint16_t>(value);
+    }
+}
+
+// Reads the codes of plain digits at the start of `codes`, as every created key holds throughout;
+// the number of cells filled.
+std::size_t ReadLeadingPlainCodes(std::string_view codes, std::size_t width, Key& key) {
+    if (width == 0 || width > kMaxPlainWidth) return 0;
+    const std::size_t count = std::min<std::size_t>(LeadingDigits(codes.substr(0, kCellCount * width)) / width,
+                                                    kCellCount);
+    switch (width) {
+        case 1: ReadPlainCodes<1>(codes.data(), count, key); break;
+        case 2: ReadPlainCodes<2>(codes.data(), count, key); break;
+        case 3: ReadPlainCodes<3>(codes.data(), count, key); break;
+        case 4: ReadPlainCodes<4>(codes.data(), count, key); break;
+        case 5: ReadPlainCodes<5>(codes.data(), count, key); break;
+        case 6: ReadPlainCodes<6>(codes.data(), count, key); break;
+    }
+    return count;
 }
 
 // Reads at most `limit` bytes; false on a read error.
@@ -57,14 +109,16 @@ Result<Key> ParseKeyFile(std::string_view bytes) {
     key.version = std::string(version);
     key.codeWidth = static_cast<std::uint8_t>(widthChar - '0');
     const std::size_t width = key.codeWidth;
-    std::size_t position = kKeyHeaderLength;
-    for (auto& cell : key.codes) {
+    // Plain digits are read at once; the codes from the first other byte on go by the number rule.
+    const std::size_t plainCells = ReadLeadingPlainCodes(content.substr(kKeyHeaderLength), width, key);
+    std::size_t position = kKeyHeaderLength + plainCells * width;
+    for (std::size_t cell = plainCells; cell < key.codes.size(); ++cell, position += width) {
         const std::string_view text =
             position < content.size() ? content.substr(position, width) : std::string_view();
-        if (IsNotNumber(text)) return unreadable;
+        const auto value = ParseInteger(text);
+        if (!value || ((*value < 0 || *value >= kMillion) && IsNotNumber(text))) return unreadable;
         // A code is kept as its low 16 bits, so larger and negative values wrap.
-        cell = static_cast<std::uint16_t>(static_cast<std::uint32_t>(*ParseInteger(text)));
-        position += width;
+        key.codes[cell] = static_cast<std::uint16_t>(static_cast<std::uint32_t>(*value));
     }
     return key;
 }
@@ -81,10 +135,11 @@ Result<Key> LoadKeyFile(const std::string& fileName) {
 }
 
 bool CodesFitCodeWidth(const Key& key) {
-    for (const std::uint16_t code : key.codes) {
-        if (DecimalDigits(code) > key.codeWidth) return false;
-    }
-    return true;
+    if (key.codeWidth == 0) return false;
+    std::uint32_t largest = 9;  // the largest value of codeWidth digits, or above every code
+    for (int digits = 1; digits < key.codeWidth && largest <= 0xFFFF; ++digits) largest = largest * 10 + 9;
+    return std::all_of(key.codes.begin(), key.codes.end(),
+                       [largest](std::uint16_t code) { return code <= largest; });
 }
 
 }  // namespace veskarin

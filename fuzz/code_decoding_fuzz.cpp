@@ -3,10 +3,12 @@
 // sentence that decoding it whole gives.
 //
 // The input's last byte picks the key and the line break, the four before it the piece sizes; the
-// rest is the code.
+// rest is the code. The keys and their decoders are built once: building a decoder costs far more
+// than decoding a short code.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <array>
+#include <optional>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -36,10 +38,12 @@ Key WithRepeatedCode(Key key) {
     return key;
 }
 
+constexpr std::size_t kKeyCount = 7;
+
 // Keys of every width the decoder treats apart, one whose codes do not fit its width, a repeated
 // code, another version, and no key at all.
-const std::array<Result<Key>, 7>& Keys() {
-    static const std::array<Result<Key>, 7> keys = {
+const std::array<Result<Key>, kKeyCount>& Keys() {
+    static const std::array<Result<Key>, kKeyCount> keys = {
         MakeKey(4, "01", 1000, 1),
         MakeKey(5, "01", 10000, 7),
         MakeKey(9, "01", 0, 8),
@@ -49,6 +53,22 @@ const std::array<Result<Key>, 7>& Keys() {
         Result<Key>::failure(messages::kKeyFileNotFound),
     };
     return keys;
+}
+
+// The decoder of a key with a line break; null for no key.
+const Decoder* DecoderOf(std::size_t keyIndex, LineBreak lineBreak) {
+    using Decoders = std::array<std::array<std::optional<Decoder>, 2>, kKeyCount>;
+    static const Decoders decoders = [] {
+        Decoders built;
+        for (std::size_t i = 0; i < kKeyCount; ++i) {
+            if (!Keys()[i].ok()) continue;
+            built[i][0].emplace(Keys()[i].value(), LineBreak::CrLf);
+            built[i][1].emplace(Keys()[i].value(), LineBreak::Lf);
+        }
+        return built;
+    }();
+    const std::optional<Decoder>& decoder = decoders[keyIndex][lineBreak == LineBreak::CrLf ? 0 : 1];
+    return decoder ? &*decoder : nullptr;
 }
 
 // The clipboard's sentence for the file's.
@@ -81,8 +101,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto setup = input.ConsumeIntegral<std::uint8_t>();
     PieceSizes pieceSizes(input.ConsumeIntegral<std::uint32_t>());
     const std::string code = input.ConsumeRemainingBytesAsString();
-    const Result<Key>& key = Keys()[setup % Keys().size()];
-    const LineBreak lineBreak = setup / Keys().size() % 2 == 0 ? LineBreak::CrLf : LineBreak::Lf;
+    const std::size_t keyIndex = setup % kKeyCount;
+    const Result<Key>& key = Keys()[keyIndex];
+    const LineBreak lineBreak = setup / kKeyCount % 2 == 0 ? LineBreak::CrLf : LineBreak::Lf;
+    const Decoder* decoder = DecoderOf(keyIndex, lineBreak);
 
     const Failure fileCheck = CheckCode(code, CodeSource::File);
     const Failure clipboardCheck = CheckCode(code, CodeSource::Clipboard);
@@ -91,11 +113,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     Failure wholeFailure = fileCheck;
     std::string whole;
-    if (key.ok()) {
-        const DecodeEnd end = DecodeCode(key.value(), code, lineBreak, whole);
+    if (decoder != nullptr) {
+        const DecodeEnd end = DecodeCode(*decoder, code, whole);
         std::string paused;
         std::uint64_t lastPause = 0;
-        const DecodeEnd pausedEnd = DecodeCode(key.value(), code, lineBreak, paused, [&](std::uint64_t done) {
+        const DecodeEnd pausedEnd = DecodeCode(*decoder, code, paused, [&](std::uint64_t done) {
             Require(done == lastPause + kStepsBetweenMessagePasses, "a pause every 50 groups");
             lastPause = done;
             return true;
@@ -106,15 +128,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         wholeFailure = key.failure();
     }
 
-    CodeStreamDecoder stream(key, lineBreak);
+    std::optional<CodeStreamDecoder> stream;
+    if (decoder != nullptr) {
+        stream.emplace(*decoder);
+    } else {
+        stream.emplace(key, lineBreak);
+    }
     std::string streamed;
     for (std::string_view rest = code; !rest.empty();) {
         const std::string_view piece = rest.substr(0, pieceSizes.next());
         rest.remove_prefix(piece.size());
-        streamed += stream.feed(piece);
-        if (stream.failureSettled()) Require(stream.finish().has_value(), "a settled failure is a failure");
+        streamed += stream->feed(piece);
+        if (stream->failureSettled()) Require(stream->finish().has_value(), "a settled failure is a failure");
     }
-    const Failure streamFailure = stream.finish();
+    const Failure streamFailure = stream->finish();
     Require(streamFailure == wholeFailure, "the stream fails with the sentence of the whole");
     if (!wholeFailure) Require(streamed == whole, "the stream gives the text of the whole");
     return 0;

@@ -19,12 +19,20 @@ bool SameKey(const Key& a, const Key& b) {
     return a.codeWidth == b.codeWidth && a.version == b.version && a.codes == b.codes;
 }
 
-// The key in its own width, each code with leading zeros; `thirdByte` stands where it stood.
+// The key in its own width, each code with leading zeros; `thirdByte` stands where it stood. Only
+// for a key whose codes fit its width.
 std::string Rendered(const Key& key, char thirdByte) {
     std::string bytes = key.version + thirdByte + static_cast<char>('0' + key.codeWidth);
-    for (const std::uint16_t code : key.codes) {
-        const std::string digits = std::to_string(code);
-        bytes.append(key.codeWidth - digits.size(), '0').append(digits);
+    bytes.resize(bytes.size() + key.codes.size() * key.codeWidth, '0');
+    char* code = bytes.data() + veskarin::kKeyHeaderLength;
+    for (const std::uint16_t value : key.codes) {
+        code += key.codeWidth;
+        char* digit = code;
+        unsigned rest = value;
+        do {
+            *--digit = static_cast<char>('0' + rest % 10);
+            rest /= 10;
+        } while (rest != 0);
     }
     return bytes;
 }
@@ -35,14 +43,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     const auto key = veskarin::ParseKeyFile(bytes);
 
-    // LoadKeyFile reads only this much of a file.
-    const auto prefixKey = veskarin::ParseKeyFile(bytes.substr(0, veskarin::kMaxKeyFileBytesRead));
-    Require(key.ok() == prefixKey.ok(), "the bytes past what a reader loads decide nothing");
+    // LoadKeyFile reads only this much of a file: the bytes past it must decide and change nothing.
+    if (bytes.size() > veskarin::kMaxKeyFileBytesRead) {
+        const auto prefixKey = veskarin::ParseKeyFile(bytes.substr(0, veskarin::kMaxKeyFileBytesRead));
+        Require(key.ok() == prefixKey.ok(), "the bytes past what a reader loads decide nothing");
+        if (key.ok()) Require(SameKey(key.value(), prefixKey.value()), "the bytes past what a reader loads change nothing");
+    }
     if (!key.ok()) {
         Require(key.failure() == veskarin::messages::kKeyFileUnreadable, "a bad key is unreadable");
         return 0;
     }
-    Require(SameKey(key.value(), prefixKey.value()), "the bytes past what a reader loads change nothing");
     Require(key->codeWidth >= 1 && key->codeWidth <= veskarin::kMaxCodeWidth, "a width of 1 to 9");
     Require(key->version.size() == 2 && !veskarin::IsNotNumber(key->version), "a numeric version");
 

@@ -47,7 +47,7 @@ bool CanHold(std::string_view text) { return text.find_first_of(std::string_view
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
-    const RegistryFile file = RegistryFile::Parse(text);
+    const RegistryFile file = RegistryFile::Parse(std::string(text));
     Require(file.Serialize() == text, "an unchanged file is written back as it was");
     const std::vector<std::string_view> lines = Lines(text);
 

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets with clang, then runs each for SECONDS (default 30) on a copy of its seed
-# corpus under AddressSanitizer and UndefinedBehaviorSanitizer. Fails when any target crashes or finds
-# a broken property; the input that did it is kept in build/fuzz/findings/<target>/.
+# corpus under AddressSanitizer and UndefinedBehaviorSanitizer. Prints each target's rate, with
+# libFuzzer's own last status line. Fails when any target crashes or finds a broken property; the
+# input that did it is kept in build/fuzz/findings/<target>/.
 #   scripts/fuzz.sh [SECONDS]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -28,10 +29,12 @@ for target in "${targets[@]}"; do
        -artifact_prefix="$findings/" "$corpus" >"$log" 2>&1; then
     runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log")
     speed=$(sed -n 's/^stat::average_exec_per_sec: *//p' "$log")
+    grep -E '^#[0-9]+[[:space:]]+DONE' "$log" | tail -n 1 | sed "s/^/fuzz_$target: /" || true
     echo "fuzz_$target: ${runs} runs in ${seconds} s, ${speed} exec/s, nothing found"
   else
     tail -n 40 "$log"
-    echo "fuzz_$target FAILED; the input is in $findings/"
+    speed=$(grep -oE 'exec/s: [0-9]+' "$log" | tail -n 1 || true)
+    echo "fuzz_$target FAILED (${speed:-no rate}); the input is in $findings/"
     failed+=("$target")
   fi
 done

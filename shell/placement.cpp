@@ -28,15 +28,18 @@ bool WindowPlacement::fail(std::string_view sentence) {
 }
 
 bool WindowPlacement::ReadSettings() {
-    if (store_.openKeyPath() != SettingsStore::kKeyPath && !store_.openKey()) {
+    // One reading of the file for the whole check: the top and left edges always come from one
+    // version of it, however often the other program saves meanwhile.
+    const SettingsStore::Snapshot snapshot = store_.read();
+    if (store_.openKeyPath() != SettingsStore::kKeyPath && !store_.openKey(snapshot)) {
         return fail(messages::kNotInstalledProperly);
     }
     for (const char* name : {kInstallPath, kLastTopPos, kLastLeftPos}) {
-        if (!store_.valueExists(name)) return fail(messages::kNotInstalledProperly);
+        if (!store_.valueExists(snapshot, name)) return fail(messages::kNotInstalledProperly);
     }
     // A value read is kept even when a later read fails.
-    const auto read = [this](const char* name, std::string& target, std::size_t maxLength) {
-        const auto text = store_.readString(name);
+    const auto read = [&](const char* name, std::string& target, std::size_t maxLength) {
+        const auto text = store_.readString(snapshot, name);
         if (text) target = text->substr(0, maxLength);
         return text.has_value();
     };

@@ -19,7 +19,7 @@ public:
     WindowPlacement(std::function<void(std::string_view)> showError, bool& closeOnMessageClose);
 
     // Opens the key (once), tests that the three values exist, reads them and requires both
-    // positions to be integers.
+    // positions to be integers; all from one reading of the settings file.
     bool ReadSettings();
     // At start-up: disables the whole main window when the settings fail; otherwise places the
     // window at the saved position, unless the saved left edge is "-1" (the window stays centred).

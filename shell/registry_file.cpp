@@ -207,17 +207,22 @@ bool CanHold(std::string_view text) {
 
 }  // namespace
 
-RegistryFile RegistryFile::Parse(std::string_view text) {
+RegistryFile RegistryFile::Parse(std::string text) {
     RegistryFile file;
-    while (!text.empty()) {
-        const std::size_t end = text.find('\n');
-        const std::size_t length = end == std::string_view::npos ? text.size() : end + 1;
-        file.lines_.emplace_back(text.substr(0, length));
-        text.remove_prefix(length);
+    file.text_ = std::move(text);
+    const std::string_view all = file.text_;
+    for (std::size_t start = 0; start < all.size();) {
+        file.lineStarts_.push_back(start);
+        const std::size_t end = all.find('\n', start);
+        start = end == std::string_view::npos ? all.size() : end + 1;
     }
-    std::unordered_set<std::string> namesInSection;  // lowered, to find a name given twice
-    for (std::size_t i = 0; i < file.lines_.size(); ++i) {
-        ParsedLine parsed = ParseLine(Content(file.lines_[i]));
+    file.lineStarts_.push_back(all.size());
+
+    // The lowered names of the section being read, to find a name given twice. A fresh set for every
+    // section: clearing a set that once grew large costs its whole bucket array each time.
+    std::unordered_set<std::string> namesInSection;
+    for (std::size_t i = 0; i < file.lineCount(); ++i) {
+        ParsedLine parsed = ParseLine(Content(file.line(i)));
         Section* section = file.sections_.empty() ? nullptr : &file.sections_.back();
         switch (parsed.kind) {
             case LineKind::Blank:
@@ -225,7 +230,7 @@ RegistryFile RegistryFile::Parse(std::string_view text) {
             case LineKind::KeyHeader:
                 file.sections_.push_back({std::move(parsed.path), i, i + 1, false, {}});
                 section = &file.sections_.back();
-                namesInSection.clear();
+                namesInSection = std::unordered_set<std::string>();
                 break;
             case LineKind::ValueLine:
                 if (section == nullptr) break;
@@ -243,6 +248,10 @@ RegistryFile RegistryFile::Parse(std::string_view text) {
         if (section != nullptr) section->endLine = i + 1;
     }
     return file;
+}
+
+std::string_view RegistryFile::line(std::size_t index) const {
+    return std::string_view(text_).substr(lineStarts_[index], lineStarts_[index + 1] - lineStarts_[index]);
 }
 
 std::optional<std::size_t> RegistryFile::findSection(std::string_view keyPath,
@@ -302,10 +311,12 @@ bool RegistryFile::setString(std::string_view keyPath, std::string_view name,
     if (!section) return false;
     for (Entry& entry : sections_[*section].entries) {
         if (!SameIgnoringCase(entry.name, name)) continue;
-        std::string& line = lines_[entry.line];
-        const std::string_view content = Content(line);
-        const std::string ending = line.substr(content.size());
-        line = line.substr(0, entry.nameLength) + '"' + EscapedText(text) + '"' + ending;
+        const std::string_view original = line(entry.line);
+        const std::string_view ending = original.substr(Content(original).size());
+        std::string rewritten(original.substr(0, entry.nameLength));
+        rewritten += '"' + EscapedText(text) + '"';
+        rewritten += ending;
+        newLines_[entry.line] = std::move(rewritten);
         entry.value = {ValueType::String, std::string(text)};
         return true;
     }
@@ -325,27 +336,39 @@ bool RegistryFile::replaceKey(std::string_view keyPath,
     }
     std::string rewritten;
     bool placed = false;
-    std::size_t line = 0;
+    std::size_t kept = 0;  // the first line not yet copied
     for (const Section& section : sections_) {
         if (!SameIgnoringCase(section.path, keyPath)) continue;
-        for (; line < section.firstLine; ++line) rewritten += lines_[line];
+        appendLines(kept, section.firstLine, rewritten);
         if (!placed) rewritten += fresh;
         placed = true;
-        line = section.endLine;
+        kept = section.endLine;
     }
-    for (; line < lines_.size(); ++line) rewritten += lines_[line];
+    appendLines(kept, lineCount(), rewritten);
     if (!placed) {
         if (!rewritten.empty() && rewritten.back() != '\n') rewritten += '\n';
         if (!rewritten.empty()) rewritten += '\n';
         rewritten += fresh;
     }
-    *this = Parse(rewritten);
+    *this = Parse(std::move(rewritten));
     return true;
+}
+
+void RegistryFile::appendLines(std::size_t first, std::size_t end, std::string& out) const {
+    std::size_t from = first;
+    for (auto changed = newLines_.lower_bound(first); changed != newLines_.end() && changed->first < end;
+         ++changed) {
+        out.append(text_, lineStarts_[from], lineStarts_[changed->first] - lineStarts_[from]);
+        out += changed->second;
+        from = changed->first + 1;
+    }
+    if (from < end) out.append(text_, lineStarts_[from], lineStarts_[end] - lineStarts_[from]);
 }
 
 std::string RegistryFile::Serialize() const {
     std::string text;
-    for (const std::string& line : lines_) text += line;
+    text.reserve(text_.size());
+    appendLines(0, lineCount(), text);
     return text;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -24,6 +25,9 @@ namespace veskarin {
 // comments. A line that cannot be parsed, a value name given twice, or a key given twice makes that
 // key unreadable; lines before the first key belong to no key. Every line is kept as it was, so a
 // rewritten file differs only in the lines that were changed.
+//
+// Parsing takes time and memory in proportion to the file's size: the file is kept as one text, its
+// lines as offsets into it.
 class RegistryFile {
 public:
     enum class ValueType { String, ExpandString, Dword, Binary };
@@ -35,7 +39,7 @@ public:
     enum class KeyState { Missing, Unreadable, Found };
 
     // Never fails: what cannot be parsed only makes its key unreadable.
-    static RegistryFile Parse(std::string_view text);
+    static RegistryFile Parse(std::string text);
 
     KeyState keyState(std::string_view keyPath) const;
     // Null unless the key is found and holds the value.
@@ -77,7 +81,15 @@ private:
     // The index of the key's one readable section, or nothing; `state` tells why not.
     std::optional<std::size_t> findSection(std::string_view keyPath, KeyState& state) const;
 
-    std::vector<std::string> lines_;  // each with its line ending
+    std::size_t lineCount() const { return lineStarts_.empty() ? 0 : lineStarts_.size() - 1; }
+    // A line of the file as read, with its line ending.
+    std::string_view line(std::size_t index) const;
+    // The lines [first, end) as they stand now, rewritten ones included.
+    void appendLines(std::size_t first, std::size_t end, std::string& out) const;
+
+    std::string text_;                              // the file as read
+    std::vector<std::size_t> lineStarts_;           // of every line, then the end of the text
+    std::map<std::size_t, std::string> newLines_;   // lines rewritten since, by index
     std::vector<Section> sections_;
 };
 

@@ -1,7 +1,6 @@
 #include "settings_store.h"
 
 #include "file_bytes.h"
-#include "registry_file.h"
 
 #include <pwd.h>
 #include <unistd.h>
@@ -29,36 +28,36 @@ std::string SettingsStore::DefaultFilePath() {
 
 SettingsStore::SettingsStore(std::string filePath) : filePath_(std::move(filePath)) {}
 
-bool SettingsStore::openKey() {
-    if (::access(filePath_.c_str(), R_OK | W_OK) != 0) return false;
-    const auto content = ReadFileBytes(filePath_);
-    if (!content) return false;
-    if (RegistryFile::Parse(*content).keyState(kKeyPath) != RegistryFile::KeyState::Found) {
-        return false;
-    }
+SettingsStore::Snapshot SettingsStore::read() const {
+    auto content = ReadFileBytes(filePath_);
+    if (!content) return Snapshot(std::nullopt);
+    return Snapshot(RegistryFile::Parse(std::move(*content)));
+}
+
+bool SettingsStore::openKey(const Snapshot& snapshot) {
+    if (::access(filePath_.c_str(), R_OK | W_OK) != 0 || !snapshot.file_) return false;
+    if (snapshot.file_->keyState(kKeyPath) != RegistryFile::KeyState::Found) return false;
     openKeyPath_ = kKeyPath;
     return true;
 }
 
-bool SettingsStore::valueExists(std::string_view name) const {
-    if (openKeyPath_.empty()) return false;
-    const auto content = ReadFileBytes(filePath_);
-    return content && RegistryFile::Parse(*content).findValue(openKeyPath_, name) != nullptr;
+bool SettingsStore::valueExists(const Snapshot& snapshot, std::string_view name) const {
+    return !openKeyPath_.empty() && snapshot.file_ &&
+           snapshot.file_->findValue(openKeyPath_, name) != nullptr;
 }
 
-std::optional<std::string> SettingsStore::readString(std::string_view name) const {
-    if (openKeyPath_.empty()) return std::nullopt;
-    const auto content = ReadFileBytes(filePath_);
-    if (!content) return std::nullopt;
-    return RegistryFile::Parse(*content).readString(openKeyPath_, name);
+std::optional<std::string> SettingsStore::readString(const Snapshot& snapshot,
+                                                     std::string_view name) const {
+    if (openKeyPath_.empty() || !snapshot.file_) return std::nullopt;
+    return snapshot.file_->readString(openKeyPath_, name);
 }
 
 bool SettingsStore::writeStrings(
     std::initializer_list<std::pair<std::string_view, std::string_view>> namedTexts) {
     if (openKeyPath_.empty()) return false;
-    const auto content = ReadFileBytes(filePath_);
+    auto content = ReadFileBytes(filePath_);
     if (!content) return false;
-    RegistryFile file = RegistryFile::Parse(*content);
+    RegistryFile file = RegistryFile::Parse(std::move(*content));
     for (const auto& [name, text] : namedTexts) {
         if (!file.setString(openKeyPath_, name, text)) return false;
     }

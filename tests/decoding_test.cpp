@@ -143,14 +143,17 @@ struct StreamOutcome {
     std::string text;
     Failure failure;
 };
-StreamOutcome DecodeInPieces(const Result<Key>& key, std::string_view code, std::size_t size) {
-    CodeStreamDecoder decoder(key, LineBreak::Lf);
+StreamOutcome FeedInPieces(CodeStreamDecoder& decoder, std::string_view code, std::size_t size) {
     StreamOutcome outcome;
     for (std::size_t at = 0; at < code.size() && !decoder.failureSettled(); at += size) {
         outcome.text += decoder.feed(code.substr(at, size));
     }
     outcome.failure = decoder.finish();
     return outcome;
+}
+StreamOutcome DecodeInPieces(const Result<Key>& key, std::string_view code, std::size_t size) {
+    CodeStreamDecoder decoder(key, LineBreak::Lf);
+    return FeedInPieces(decoder, code, size);
 }
 
 TEST_F(DecodingTest, DecodesAStreamInPiecesOfAnySizeLikeAWholeCode) {
@@ -198,6 +201,28 @@ TEST_F(DecodingTest, AStreamReportsTheFailureAUserMeetsFirst) {
         for (std::size_t size = 1; size <= 7; ++size) {
             SCOPED_TRACE(::testing::Message() << c.name << ", pieces of " << size);
             EXPECT_EQ(DecodeInPieces(c.key, c.code, size).failure, c.failure);
+        }
+    }
+}
+
+// A decoder built once, as a caller decoding many codes with one key keeps it, gives what the key
+// gives, whole and streamed.
+TEST_F(DecodingTest, ADecoderBuiltOnceDecodesEveryCodeLikeItsKey) {
+    const std::string fine = CodeOf({Group('A'), Group('B')});
+    const std::string meetsRepeat = CodeOf({Group('B'), Group('A', 1), Group('B')});
+    for (const Key* each : {&key, &repeatKey, &otherVersionKey}) {
+        const Decoder decoder(*each, LineBreak::Lf);
+        for (const std::string& code : {fine, meetsRepeat, fine + "\n", std::string()}) {
+            SCOPED_TRACE(::testing::Message() << "key " << each->version << ", code " << code);
+            std::string expected;
+            std::string text;
+            EXPECT_EQ(DecodeCode(decoder, code, text), DecodeCode(*each, code, LineBreak::Lf, expected));
+            EXPECT_EQ(text, expected);
+            CodeStreamDecoder stream(decoder);
+            const StreamOutcome streamed = FeedInPieces(stream, code, 3);
+            const StreamOutcome expectedStream = DecodeInPieces(Result<Key>(*each), code, 3);
+            EXPECT_EQ(streamed.failure, expectedStream.failure);
+            EXPECT_EQ(streamed.text, expectedStream.text);
         }
     }
 }

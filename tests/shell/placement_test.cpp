@@ -9,7 +9,10 @@
 #include <QWidget>
 
 #include <gtest/gtest.h>
+#include <sys/inotify.h>
+#include <unistd.h>
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -35,6 +38,52 @@ class PlacementTest : public ::testing::Test {
 protected:
     testing::SettingsHome home;
 };
+
+// Counts the times a file is opened, by anyone, through the kernel's file events.
+class OpenCounter {
+public:
+    explicit OpenCounter(const std::string& path) : events_(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
+        // Closes are watched too: the kernel merges identical events that follow each other unread.
+        if (events_ < 0 || ::inotify_add_watch(events_, path.c_str(), IN_OPEN | IN_CLOSE) < 0) {
+            ADD_FAILURE() << "cannot watch " << path;
+        }
+    }
+    ~OpenCounter() {
+        if (events_ >= 0) ::close(events_);
+    }
+    OpenCounter(const OpenCounter&) = delete;
+    OpenCounter& operator=(const OpenCounter&) = delete;
+
+    // The opens since the last call.
+    int opensSinceLastAsked() {
+        int opens = 0;
+        alignas(inotify_event) std::array<char, 4096> buffer{};
+        for (ssize_t got; (got = ::read(events_, buffer.data(), buffer.size())) > 0;) {
+            for (ssize_t at = 0; at < got;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(buffer.data() + at);
+                if (event->mask & IN_OPEN) ++opens;
+                at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+            }
+        }
+        return opens;
+    }
+
+private:
+    int events_;
+};
+
+// A large settings file as a long-used Wine-style registry holds it: a key with many values, then
+// many small keys, the programs' key among them.
+std::string LargeSettings() {
+    std::string text = "WINE REGISTRY Version 2\n[Software\\\\Big] 1700000000\n";
+    // Appended piece by piece: g++ 12 warns falsely (-Wstringop-overflow) on "..." + std::string&&.
+    for (int i = 0; i < 20000; ++i) text.append("\"Value").append(std::to_string(i)).append("\"=\"text\"\n");
+    for (int i = 0; i < 20000; ++i) {
+        text.append("\n[Software\\\\Small").append(std::to_string(i)).append("]\n\"Count\"=dword:0000007b\n");
+        if (i == 10000) text.append("\n").append(InstalledSettings("\"120\"", "\"300\""));
+    }
+    return text;
+}
 
 struct FailureCase {
     const char* name;
@@ -193,6 +242,20 @@ TEST_F(PlacementTest, RefusedWriteIsGivenUpQuietly) {
     EXPECT_TRUE(program.sentences.empty());
     EXPECT_FALSE(program.closeOnMessageClose);
     EXPECT_EQ(home.readSettings(), original);
+}
+
+// Every check reads the file once, however large: the left and the top edge then come from one
+// version of it, and a large file costs one parse.
+TEST_F(PlacementTest, EachCheckReadsALargeFileOnce) {
+    home.writeSettings(LargeSettings());
+    Program program;
+    OpenCounter opens(home.settingsFile());
+    program.placement.RestorePosition(program.mainWindow);
+    EXPECT_EQ(opens.opensSinceLastAsked(), 1);
+    EXPECT_EQ(program.mainWindow.pos(), QPoint(300, 120));
+    EXPECT_TRUE(program.placement.ReadSettings());  // the key is open now
+    EXPECT_EQ(opens.opensSinceLastAsked(), 1);
+    EXPECT_TRUE(program.sentences.empty());
 }
 
 // At closing, the settings are validated afresh: what the other program left there counts.

@@ -32,28 +32,35 @@ TEST_F(SettingsStoreTest, FileLivesUnderTheConfigHome) {
 
 TEST_F(SettingsStoreTest, OpensOnlyAnExistingKeyAndCreatesNothing) {
     SettingsStore store;
-    EXPECT_FALSE(store.openKey());
+    EXPECT_FALSE(store.openKey(store.read()));
     EXPECT_FALSE(fs::exists(home.settingsFile().parent_path()));
     home.writeSettings("[software\\\\other]\n");
-    EXPECT_FALSE(store.openKey());
+    EXPECT_FALSE(store.openKey(store.read()));
     EXPECT_EQ(store.openKeyPath(), "");
-    EXPECT_FALSE(store.valueExists("InstallPath"));
+    EXPECT_FALSE(store.valueExists(store.read(), "InstallPath"));
     home.writeSettings(InstalledSettings("\"0\"", "\"-1\""));
-    ASSERT_TRUE(store.openKey());
+    ASSERT_TRUE(store.openKey(store.read()));
     EXPECT_EQ(store.openKeyPath(), "software\\veskarin");
 }
 
-TEST_F(SettingsStoreTest, EveryReadSeesTheFileAsItIsNow) {
+// A snapshot answers from the file as it was read, however the file changes afterwards; the next
+// snapshot sees the file as it is then.
+TEST_F(SettingsStoreTest, EverySnapshotHoldsOneVersionOfTheFile) {
     home.writeSettings(InstalledSettings("\"0\"", "\"-1\""));
     SettingsStore store;
-    ASSERT_TRUE(store.openKey());
-    EXPECT_EQ(store.readString("LastLeftPos"), "-1");
+    const SettingsStore::Snapshot first = store.read();
+    ASSERT_TRUE(store.openKey(first));
     home.writeSettings(InstalledSettings("\"0\"", "dword:00000001"));
-    EXPECT_TRUE(store.valueExists("LastLeftPos"));
-    EXPECT_EQ(store.readString("LastLeftPos"), std::nullopt);
+    const SettingsStore::Snapshot second = store.read();
     fs::remove(home.settingsFile());
-    EXPECT_FALSE(store.valueExists("LastLeftPos"));
-    EXPECT_EQ(store.readString("InstallPath"), std::nullopt);
+    const SettingsStore::Snapshot none = store.read();
+
+    EXPECT_EQ(store.readString(first, "LastLeftPos"), "-1");
+    EXPECT_TRUE(store.valueExists(second, "LastLeftPos"));
+    EXPECT_EQ(store.readString(second, "LastLeftPos"), std::nullopt);
+    EXPECT_FALSE(store.valueExists(none, "LastLeftPos"));
+    EXPECT_EQ(store.readString(none, "InstallPath"), std::nullopt);
+    EXPECT_EQ(store.readString(first, "InstallPath"), "/opt/veskarin/bin");
 }
 
 TEST_F(SettingsStoreTest, WriteKeepsPermissionsAndFollowsALink) {
@@ -66,7 +73,7 @@ TEST_F(SettingsStoreTest, WriteKeepsPermissionsAndFollowsALink) {
     fs::create_symlink(real, home.settingsFile());
 
     SettingsStore store;
-    ASSERT_TRUE(store.openKey());
+    ASSERT_TRUE(store.openKey(store.read()));
     ASSERT_TRUE(store.writeString("LastLeftPos", "250"));
     EXPECT_TRUE(fs::is_symlink(home.settingsFile()));
     EXPECT_EQ(fs::status(real).permissions() & fs::perms::all,
@@ -83,7 +90,7 @@ TEST_F(SettingsStoreTest, FailedWriteLeavesTheOldFileWhole) {
                                  "; padding that makes the file longer than the limit below\n";
     home.writeSettings(original);
     SettingsStore store;
-    ASSERT_TRUE(store.openKey());
+    ASSERT_TRUE(store.openKey(store.read()));
 
     bool written = true;
     {
@@ -102,7 +109,7 @@ TEST_F(SettingsStoreTest, WritesOnlyExistingValuesOfAnOpenKey) {
     home.writeSettings(original);
     SettingsStore store;
     EXPECT_FALSE(store.writeString("LastLeftPos", "1"));  // the key is not open yet
-    ASSERT_TRUE(store.openKey());
+    ASSERT_TRUE(store.openKey(store.read()));
     EXPECT_FALSE(store.writeString("Absent", "1"));
     EXPECT_FALSE(store.writeString("LastLeftPos", "1\n"));
     EXPECT_EQ(home.readSettings(), original);
