@@ -1,7 +1,5 @@
 #include "run_support.h"
 
-#include <QCoreApplication>
-
 #include <algorithm>
 #include <climits>
 
@@ -40,14 +38,6 @@ void RunProgress::show(std::uint64_t stepsDone) {
     const qint64 width = std::max(bar_.width(), 1);
     const qint64 pixels = value * width / maximum_;
     nextVisibleValue_ = ((pixels + 1) * maximum_ + width - 1) / width;
-}
-
-KeepGoing KeepResponsive(RunProgress& progress, const bool& running) {
-    return [&progress, &running](std::uint64_t stepsDone) {
-        progress.show(stepsDone);
-        QCoreApplication::processEvents();
-        return running;
-    };
 }
 
 }  // namespace veskarin

@@ -10,7 +10,6 @@
 #include <string_view>
 
 #include "core/key_table.h"
-#include "core/pacing.h"
 #include "local_name.h"
 
 namespace veskarin {
@@ -36,9 +35,5 @@ private:
     qint64 maximum_ = 1;
     qint64 nextVisibleValue_ = 0;  // the first value whose filled part is a pixel longer
 };
-
-// What a window's run does at each of its pacing points: shows the progress, lets pending window
-// messages run (a STOP click among them), and goes on while `running` stays set.
-KeepGoing KeepResponsive(RunProgress& progress, const bool& running);
 
 }  // namespace veskarin

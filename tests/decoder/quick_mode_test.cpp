@@ -25,7 +25,7 @@ TEST_F(QuickDecoding, WritesTheTextBesideTheCodeAndEnds) {
     sandbox.writeFile("letter.etx", encode("Dear Ann,\r\nnoon.\r\n"));
     const std::string settingsBefore = sandbox.readFile("config/veskarin/settings.reg");
     quickDecode("letter.etx", "decode");
-    EXPECT_TRUE(decoder().QuickMode);
+    EXPECT_TRUE(decoder().state().QuickMode);
     EXPECT_TRUE(decoder().ended());
     EXPECT_EQ(sandbox.readFile("letter.txt"), "Dear Ann,\nnoon.\n");
     EXPECT_EQ(control<QLabel>("Label1")->text(), "Source file: letter.etx");
@@ -62,7 +62,7 @@ TEST_F(QuickDecoding, AnExistingTargetIsOfferedTheSaveDialog) {
     desktop.answer("dlgSaveText", sandbox.path("elsewhere.txt"));
     quickDecode("letter.txt");
     EXPECT_EQ(desktop.dialogsRun.back().title, "Save final text");
-    EXPECT_EQ(desktop.dialogsRun.back().initialDir, decoder().StartDir);
+    EXPECT_EQ(desktop.dialogsRun.back().initialDir, decoder().state().StartDir);
     EXPECT_EQ(sandbox.readFile("elsewhere.txt"), "new");
     EXPECT_TRUE(decoder().ended());
 
@@ -81,7 +81,7 @@ TEST_F(QuickDecoding, CancellingEndsWithoutWriting) {
     sandbox.writeFile("long.etx", encode(std::string(500, 'z')));
     QTimer::singleShot(0, [] { clickInLiveWindow("frmDecoder", "bbnCancelQuickDecoding"); });
     quickDecode("long.etx");
-    EXPECT_TRUE(decoder().Cancelled);
+    EXPECT_TRUE(decoder().state().Cancelled);
     expectNothingWrittenAndEnded("long.txt");
 }
 
@@ -107,7 +107,7 @@ TEST_F(QuickDecoding, FailuresLeaveTheirMessageWriteNothingAndClosingItEnds) {
         if (!c.keyFile.isEmpty()) desktop.answer("dlgLoadKey", c.keyFile);
         start({"DECODE", c.code});
         EXPECT_EQ(sentenceShown(), c.sentence) << c.sentence;
-        EXPECT_TRUE(decoder().CloseOnMessageClose);
+        EXPECT_TRUE(decoder().state().CloseOnMessageClose);
         EXPECT_FALSE(decoder().ended());
         EXPECT_FALSE(sandbox.exists("good.txt"));
         EXPECT_FALSE(sandbox.exists("bad.txt"));
@@ -122,7 +122,7 @@ TEST_F(QuickDecoding, ATextThatCannotBeSavedLeavesTheMessage) {
     desktop.answer("dlgSaveText", sandbox.path("no-folder/letter.txt"));
     quickDecode("letter.etx");
     EXPECT_EQ(sentenceShown(), "Unable to save the file.");
-    EXPECT_TRUE(decoder().CloseOnMessageClose);
+    EXPECT_TRUE(decoder().state().CloseOnMessageClose);
     click("BitBtn1", &messageWindow());
     EXPECT_TRUE(decoder().ended());
 }
@@ -144,8 +144,8 @@ TEST_F(QuickDecoding, CommandLinesThatNameNothingUsableStartTheNormalWindow) {
     const QStringList lines[] = {{"DECODE"}, {"DECODE", "missing.etx"}, {"DECODE", "folder"}, {"missing.etx"}};
     for (const QStringList& arguments : lines) {
         start(arguments);
-        EXPECT_FALSE(decoder().QuickMode) << arguments.join(' ').toStdString();
-        EXPECT_FALSE(decoder().OpenFileMode) << arguments.join(' ').toStdString();
+        EXPECT_FALSE(decoder().state().QuickMode) << arguments.join(' ').toStdString();
+        EXPECT_FALSE(decoder().state().OpenFileMode) << arguments.join(' ').toStdString();
         EXPECT_FALSE(decoder().ended());
         EXPECT_FALSE(messageWindow().isVisible());
     }
@@ -154,14 +154,14 @@ TEST_F(QuickDecoding, CommandLinesThatNameNothingUsableStartTheNormalWindow) {
 TEST_F(QuickDecoding, AFileAloneOpensInTheNormalWindow) {
     sandbox.writeFile("letter.etx", "01141234");
     start({"letter.etx"});
-    EXPECT_TRUE(decoder().OpenFileMode);
+    EXPECT_TRUE(decoder().state().OpenFileMode);
     EXPECT_EQ(memoBytes("mmoCode"), "01141234");
 
     sandbox.writeFile("bad.etx", "0114123");
     start({"bad.etx"});
     EXPECT_EQ(sentenceShown(), "Unable to load the file. Wrong format.");
     EXPECT_EQ(memoBytes("mmoCode"), "");
-    EXPECT_FALSE(decoder().CloseOnMessageClose);
+    EXPECT_FALSE(decoder().state().CloseOnMessageClose);
     EXPECT_FALSE(decoder().ended());
 }
 

@@ -46,12 +46,12 @@ protected:
 TEST_F(DecodingRun, DecodesAndEnablesCopyAndSave) {
     startWithCode(encode("Grüße,\r\n\tBob \xe9"));
     click("bbnDecode");
-    EXPECT_EQ(decoder().FinalText, "Grüße,\r\n\tBob \xe9");
-    EXPECT_EQ(memoBytes("mmoText"), decoder().FinalText);
+    EXPECT_EQ(decoder().values().FinalText, "Grüße,\r\n\tBob \xe9");
+    EXPECT_EQ(memoBytes("mmoText"), decoder().values().FinalText);
     EXPECT_TRUE(enabled("bbnCopy"));
     EXPECT_TRUE(enabled("bbnSaveText"));
     EXPECT_EQ(control<QAbstractButton>("bbnDecode")->text(), "Decode");
-    EXPECT_FALSE(decoder().Running);
+    EXPECT_FALSE(decoder().state().Running);
     EXPECT_FALSE(messageWindow().isVisible());
 }
 
@@ -66,8 +66,8 @@ TEST_F(DecodingRun, StopBeforeTheFiftiethGroupEndsTheRunAndRestoresTheWindow) {
     EXPECT_TRUE(enabledDuringRun.empty()) << enabledDuringRun.front();
     EXPECT_TRUE(editEnabledDuringRun);
 
-    EXPECT_TRUE(decoder().Cancelled);
-    EXPECT_EQ(decoder().FinalText, "");
+    EXPECT_TRUE(decoder().state().Cancelled);
+    EXPECT_EQ(decoder().values().FinalText, "");
     EXPECT_EQ(memoBytes("mmoText"), shownBefore);
     EXPECT_EQ(control<QAbstractButton>("bbnDecode")->text(), "Decode");
     EXPECT_EQ(control<QProgressBar>("prbDecoding")->value(), 0);
@@ -82,7 +82,7 @@ TEST_F(DecodingRun, StopIsSeenBeforeTheHundredthGroup) {
     stopAtPacingPoint(2);
     click("bbnDecode");
     EXPECT_EQ(progressAtStop, 100);
-    EXPECT_TRUE(decoder().Cancelled);
+    EXPECT_TRUE(decoder().state().Cancelled);
     EXPECT_FALSE(enabled("bbnCopy"));
 }
 
@@ -95,9 +95,9 @@ TEST_F(DecodingRun, AVersionMismatchLeavesTheTextAsItWas) {
     control<QLineEdit>("edtKeyFile")->setText(sandbox.path("v2.key"));
     click("bbnDecode");
     EXPECT_EQ(sentenceShown(), "Unable to decode. The version of key file does not match.");
-    EXPECT_EQ(decoder().FinalText, "");
+    EXPECT_EQ(decoder().values().FinalText, "");
     EXPECT_EQ(memoBytes("mmoText"), "earlier");
-    EXPECT_FALSE(decoder().Cancelled);
+    EXPECT_FALSE(decoder().state().Cancelled);
     EXPECT_EQ(control<QAbstractButton>("bbnDecode")->text(), "Decode");
     EXPECT_TRUE(enabled("bbnLoadCode"));
 }
@@ -114,7 +114,7 @@ TEST_F(DecodingRun, ARepeatedKeyCodeIsReportedWhenAGroupMeetsIt) {
     control<QLineEdit>("edtKeyFile")->setText(sandbox.path("repeated.key"));
     click("bbnDecode");
     EXPECT_EQ(sentenceShown(), "Unable to decode. The key file is wrong.");
-    EXPECT_EQ(decoder().FinalText, "");
+    EXPECT_EQ(decoder().values().FinalText, "");
     EXPECT_EQ(control<QProgressBar>("prbDecoding")->value(), 0);
     EXPECT_EQ(control<QAbstractButton>("bbnDecode")->text(), "Decode");
 }
@@ -138,9 +138,9 @@ TEST_F(DecodingRun, DecodeWithNoCodeEndsAtOnceWithAnEmptyText) {
     start();
     chooseKey();
     click("bbnDecode");
-    EXPECT_EQ(decoder().FinalText, "");
+    EXPECT_EQ(decoder().values().FinalText, "");
     EXPECT_FALSE(messageWindow().isVisible());
-    EXPECT_FALSE(decoder().Running);
+    EXPECT_FALSE(decoder().state().Running);
     EXPECT_TRUE(enabled("bbnLoadCode"));
 }
 
@@ -151,7 +151,7 @@ TEST_F(DecodingRun, FinalTextIsShownUpToTheMemoLimit) {
     for (const std::string& text : {lines + lines, lines + lines + "x"}) {
         startWithCode(encode(text));
         click("bbnDecode");
-        EXPECT_EQ(decoder().FinalText, text);
+        EXPECT_EQ(decoder().values().FinalText, text);
         if (text.size() <= 33800) {
             EXPECT_EQ(memoBytes("mmoText"), text);
         } else {
@@ -179,7 +179,7 @@ TEST_F(DecodingRun, RoundTripThroughBothWindows) {
     click("bbnLoadCode");
     chooseKey();
     click("bbnDecode");
-    EXPECT_EQ(decoder().FinalText, text);
+    EXPECT_EQ(decoder().values().FinalText, text);
     desktop.answer("dlgSaveText", sandbox.path("back.txt"));
     click("bbnSaveText");
     EXPECT_EQ(sandbox.readFile("back.txt"), "Meet me at the old mill,\nat noon. \xa3" "5 for the ferry.\n");

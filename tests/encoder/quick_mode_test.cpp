@@ -31,10 +31,10 @@ TEST_F(QuickEncoding, WritesTheCodeBesideTheTextAndEnds) {
     sandbox.writeFile("letter.txt", text);
     const std::string settingsBefore = sandbox.readFile("config/veskarin/settings.reg");
     quickEncode("letter.txt");
-    EXPECT_TRUE(coder().QuickMode);
+    EXPECT_TRUE(coder().state().QuickMode);
     EXPECT_TRUE(coder().ended());
     EXPECT_EQ(decodeWith(key, sandbox.readFile("letter.etx")), text);
-    EXPECT_EQ(desktop.dialogsRun.front().initialDir, coder().StartDir);
+    EXPECT_EQ(desktop.dialogsRun.front().initialDir, coder().state().StartDir);
     EXPECT_EQ(sandbox.readFile("config/veskarin/settings.reg"), settingsBefore) << "quick mode stores no position";
 }
 
@@ -86,7 +86,7 @@ TEST_F(QuickEncoding, AFullPathIntoAnotherFolderEncodesThatFile) {
     sandbox.writeFile("docs/letter.txt", "from docs");
     sandbox.writeFile("letter.txt", "the one in the current folder");
     quickEncode(sandbox.path("docs/letter.txt"));
-    EXPECT_EQ(coder().CommandFile, sandbox.path("docs/letter.txt"));
+    EXPECT_EQ(coder().state().CommandFile, sandbox.path("docs/letter.txt"));
     EXPECT_EQ(decodeWith(key, sandbox.readFile("docs/letter.etx")), "from docs");
     EXPECT_FALSE(sandbox.exists("letter.etx"));
 }
@@ -97,11 +97,11 @@ TEST_F(QuickEncoding, CommandLinesThatNameNothingUsableStartTheNormalWindow) {
                                  {"missing.txt"}, {"folder"}};
     for (const QStringList& arguments : lines) {
         start(arguments);
-        EXPECT_FALSE(coder().QuickMode) << arguments.join(' ').toStdString();
-        EXPECT_FALSE(coder().OpenFileMode) << arguments.join(' ').toStdString();
+        EXPECT_FALSE(coder().state().QuickMode) << arguments.join(' ').toStdString();
+        EXPECT_FALSE(coder().state().OpenFileMode) << arguments.join(' ').toStdString();
         EXPECT_FALSE(coder().ended());
         EXPECT_FALSE(messageWindow().isVisible());
-        EXPECT_EQ(coder().InitialText, "");
+        EXPECT_EQ(coder().values().InitialText, "");
     }
     EXPECT_TRUE(desktop.dialogsRun.empty());
 }
@@ -109,10 +109,10 @@ TEST_F(QuickEncoding, CommandLinesThatNameNothingUsableStartTheNormalWindow) {
 TEST_F(QuickEncoding, AFileAloneOpensInTheNormalWindow) {
     sandbox.writeFile("note.txt", "line one\nline two");
     start({"note.txt"});
-    EXPECT_TRUE(coder().OpenFileMode);
+    EXPECT_TRUE(coder().state().OpenFileMode);
     EXPECT_FALSE(coder().ended());
-    EXPECT_EQ(coder().InitialText, "line one\r\nline two");
-    EXPECT_EQ(coder().FinalCode, "");
+    EXPECT_EQ(coder().values().InitialText, "line one\r\nline two");
+    EXPECT_EQ(coder().values().FinalCode, "");
     EXPECT_EQ(control<QLineEdit>("edtKeyFile")->text(), "");
 }
 
@@ -122,7 +122,7 @@ TEST_F(QuickEncoding, AnExistingTargetIsOfferedTheSaveDialog) {
     desktop.answer("dlgSaveCode", sandbox.path("elsewhere.etx"));
     quickEncode("letter.txt");
     EXPECT_EQ(desktop.dialogsRun.back().title, "Save code");
-    EXPECT_EQ(desktop.dialogsRun.back().initialDir, coder().StartDir);
+    EXPECT_EQ(desktop.dialogsRun.back().initialDir, coder().state().StartDir);
     EXPECT_EQ(sandbox.readFile("letter.etx"), "old code");
     EXPECT_EQ(decodeWith(key, sandbox.readFile("elsewhere.etx")), "new");
     EXPECT_TRUE(coder().ended());
@@ -146,7 +146,7 @@ TEST_F(QuickEncoding, CancelDuringTheRunEndsWithoutWriting) {
     sandbox.writeFile("long.txt", std::string(500, 'z'));
     QTimer::singleShot(0, [] { clickInLiveWindow("frmCoder", "bbnCancelQuickEncoding"); });
     quickEncode("long.txt");
-    EXPECT_TRUE(coder().Cancelled);
+    EXPECT_TRUE(coder().state().Cancelled);
     expectNothingWrittenAndEnded("long.etx");
 }
 
@@ -175,7 +175,7 @@ TEST_F(QuickEncoding, FailuresLeaveTheirMessageAndClosingItEnds) {
         start({"ENCODE", "letter.txt"});
         desktop.whileOpen("dlgOpenKey", [] {});
         EXPECT_EQ(sentenceShown(), c.sentence) << c.name;
-        EXPECT_TRUE(coder().CloseOnMessageClose) << c.name;
+        EXPECT_TRUE(coder().state().CloseOnMessageClose) << c.name;
         EXPECT_FALSE(coder().ended()) << c.name;
         EXPECT_FALSE(sandbox.exists("letter.etx")) << c.name;
         messageWindow().close();
@@ -190,7 +190,7 @@ TEST_F(QuickEncoding, ACodeThatCannotBeSavedLeavesTheMessage) {
     desktop.answer("dlgSaveCode", sandbox.path("no-folder/letter.etx"));
     quickEncode("letter.txt");
     EXPECT_EQ(sentenceShown(), "Unable to save the file.");
-    EXPECT_TRUE(coder().CloseOnMessageClose);
+    EXPECT_TRUE(coder().state().CloseOnMessageClose);
     QTest::mouseClick(control<QAbstractButton>("BitBtn1", &messageWindow()), Qt::LeftButton);
     EXPECT_TRUE(coder().ended());
 }

@@ -17,7 +17,7 @@ protected:
         coder().show();
         key = chooseNewKey();
         control<ByteMemo>("mmoInitial")->setBytes(text);
-        ASSERT_EQ(coder().InitialText, text);
+        ASSERT_EQ(coder().values().InitialText, text);
     }
 
     // Clicks STOP at the run's `pass`-th pacing point (the 50th byte is the first), remembering what
@@ -50,24 +50,24 @@ TEST_F(EncodingRun, EncodesTheTextAndEnablesCopyAndSave) {
     const std::string text = "Hello,\r\nworld!\tTabs and \xe9 too.";
     startWithText(text);
     click("bbnEncode");
-    EXPECT_EQ(coder().FinalCode.substr(0, 4), "0114");
-    EXPECT_EQ(coder().FinalCode.size(), 4 + 4 * (text.size() - 1));  // CR LF is one group
-    EXPECT_EQ(decodeWith(key, coder().FinalCode), text);
-    EXPECT_EQ(control<ByteMemo>("mmoCode")->bytes(), coder().FinalCode);
+    EXPECT_EQ(coder().values().FinalCode.substr(0, 4), "0114");
+    EXPECT_EQ(coder().values().FinalCode.size(), 4 + 4 * (text.size() - 1));  // CR LF is one group
+    EXPECT_EQ(decodeWith(key, coder().values().FinalCode), text);
+    EXPECT_EQ(control<ByteMemo>("mmoCode")->bytes(), coder().values().FinalCode);
     EXPECT_TRUE(enabled("bbnCopy"));
     EXPECT_TRUE(enabled("bbnSaveCode"));
     EXPECT_EQ(control<QAbstractButton>("bbnEncode")->text(), "Encode");
-    EXPECT_FALSE(coder().Running);
-    EXPECT_FALSE(coder().Cancelled);
+    EXPECT_FALSE(coder().state().Running);
+    EXPECT_FALSE(coder().state().Cancelled);
 }
 
 TEST_F(EncodingRun, TwoRunsOfOneTextDifferAndBothDecode) {
     startWithText(std::string(200, 'e'));
     click("bbnEncode");
-    const std::string first = coder().FinalCode;
+    const std::string first = coder().values().FinalCode;
     click("bbnEncode");
-    EXPECT_NE(coder().FinalCode, first);
-    EXPECT_EQ(decodeWith(key, first), decodeWith(key, coder().FinalCode));
+    EXPECT_NE(coder().values().FinalCode, first);
+    EXPECT_EQ(decodeWith(key, first), decodeWith(key, coder().values().FinalCode));
 }
 
 TEST_F(EncodingRun, StopAtTheFiftiethByteEndsTheRunAndRestoresTheWindow) {
@@ -81,8 +81,8 @@ TEST_F(EncodingRun, StopAtTheFiftiethByteEndsTheRunAndRestoresTheWindow) {
     EXPECT_TRUE(enabledDuringRun.empty()) << enabledDuringRun.front();
     EXPECT_TRUE(memoEditableDuringRun);
 
-    EXPECT_TRUE(coder().Cancelled);
-    EXPECT_TRUE(coder().FinalCode.empty());
+    EXPECT_TRUE(coder().state().Cancelled);
+    EXPECT_TRUE(coder().values().FinalCode.empty());
     EXPECT_EQ(control<ByteMemo>("mmoCode")->bytes(), shownBefore);
     EXPECT_EQ(control<QAbstractButton>("bbnEncode")->text(), "Encode");
     EXPECT_EQ(control<QProgressBar>("prbCoding")->value(), 0);
@@ -97,7 +97,7 @@ TEST_F(EncodingRun, StopIsSeenAtTheHundredthByte) {
     stopAtPacingPoint(2);
     click("bbnEncode");
     EXPECT_EQ(progressAtStop, 100);
-    EXPECT_TRUE(coder().Cancelled);
+    EXPECT_TRUE(coder().state().Cancelled);
     EXPECT_FALSE(enabled("bbnCopy")) << "Copy was not enabled when the run began";
 }
 
@@ -106,8 +106,8 @@ TEST_F(EncodingRun, ARunOfFewerThanFiftyBytesCannotBeStopped) {
     stopAtPacingPoint(1);
     click("bbnEncode");
     EXPECT_EQ(progressAtStop, -1);
-    EXPECT_FALSE(coder().Cancelled);
-    EXPECT_EQ(decodeWith(key, coder().FinalCode), std::string(49, 'n'));
+    EXPECT_FALSE(coder().state().Cancelled);
+    EXPECT_EQ(decodeWith(key, coder().values().FinalCode), std::string(49, 'n'));
 }
 
 TEST_F(EncodingRun, AnEditDuringTheRunDoesNotDisturbIt) {
@@ -115,8 +115,8 @@ TEST_F(EncodingRun, AnEditDuringTheRunDoesNotDisturbIt) {
     startWithText(text);
     QTimer::singleShot(0, &coder(), [this] { control<ByteMemo>("mmoInitial")->setBytes("short"); });
     click("bbnEncode");
-    EXPECT_EQ(decodeWith(key, coder().FinalCode), text);
-    EXPECT_EQ(coder().InitialText, "short");
+    EXPECT_EQ(decodeWith(key, coder().values().FinalCode), text);
+    EXPECT_EQ(coder().values().InitialText, "short");
 }
 
 TEST_F(EncodingRun, EmptyTextGivesNoCodeAndKeepsCopyAndSaveAsTheyWere) {
@@ -124,7 +124,7 @@ TEST_F(EncodingRun, EmptyTextGivesNoCodeAndKeepsCopyAndSaveAsTheyWere) {
     click("bbnEncode");
     click("bbnClear");
     click("bbnEncode");
-    EXPECT_EQ(coder().FinalCode, "");
+    EXPECT_EQ(coder().values().FinalCode, "");
     EXPECT_EQ(control<ByteMemo>("mmoCode")->bytes(), "");
     EXPECT_TRUE(enabled("bbnCopy"));
     EXPECT_TRUE(enabled("bbnSaveCode"));
@@ -133,7 +133,7 @@ TEST_F(EncodingRun, EmptyTextGivesNoCodeAndKeepsCopyAndSaveAsTheyWere) {
 TEST_F(EncodingRun, BytesWithoutRowGiveTheHeaderAlone) {
     startWithText("\x01\x02\x1f");
     click("bbnEncode");
-    EXPECT_EQ(coder().FinalCode, "0114");
+    EXPECT_EQ(coder().values().FinalCode, "0114");
     EXPECT_TRUE(enabled("bbnCopy"));
 }
 
@@ -146,8 +146,8 @@ TEST_F(EncodingRun, FinalCodeIsShownUpToTheMemoLimit) {
         click("bbnLoad");
         click("bbnEncode");
         auto* memo = control<ByteMemo>("mmoCode");
-        if (coder().FinalCode.size() <= 33800) {
-            EXPECT_EQ(memo->bytes(), coder().FinalCode);
+        if (coder().values().FinalCode.size() <= 33800) {
+            EXPECT_EQ(memo->bytes(), coder().values().FinalCode);
         } else {
             EXPECT_EQ(memo->bytes(), "The final code is too long for displaying\r\n(You still can copy or save the code)");
         }
@@ -162,9 +162,9 @@ TEST_F(EncodingRun, ATextBehindItsNoticeIsEncodedWhole) {
     const QString key = chooseNewKey();
     desktop.answer("dlgLoadInitial", sandbox.path("long.txt"));
     click("bbnLoad");
-    ASSERT_TRUE(coder().TooLongShown);
+    ASSERT_TRUE(coder().values().TooLongShown);
     click("bbnEncode");
-    EXPECT_EQ(decodeWith(key, coder().FinalCode), text) << "the text, not the notice that stands for it";
+    EXPECT_EQ(decodeWith(key, coder().values().FinalCode), text) << "the text, not the notice that stands for it";
 }
 
 TEST_F(EncodingRun, AKeyThatCannotBeReadStopsTheRequest) {
@@ -187,7 +187,7 @@ TEST_F(EncodingRun, AKeyThatCannotBeReadStopsTheRequest) {
         click("bbnEncode");
         EXPECT_EQ(sentenceShown(), c.sentence) << c.keyFile;
         EXPECT_EQ(control<QAbstractButton>("bbnEncode")->text(), "Encode");
-        EXPECT_TRUE(coder().FinalCode.empty());
+        EXPECT_TRUE(coder().values().FinalCode.empty());
     }
 }
 

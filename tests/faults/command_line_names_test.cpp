@@ -61,8 +61,8 @@ TEST_P(CommandLineNames, AQuickRunWritesBesideTheFileUnderItsBytes) {
 TEST_P(CommandLineNames, TheVerbAloneStartsTheNormalWindowBesideAFileOfItsName) {
     sandbox.writeFile(design().verb, inputFor("DearAnn."));
     startWith({design().verb});
-    EXPECT_FALSE(window().QuickMode);
-    EXPECT_FALSE(window().OpenFileMode);
+    EXPECT_FALSE(window().state().QuickMode);
+    EXPECT_FALSE(window().state().OpenFileMode);
     EXPECT_EQ(control<QPlainTextEdit>(design().inputMemo)->toPlainText(), "");
     EXPECT_EQ(sentence(), "");
 }

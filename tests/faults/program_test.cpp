@@ -72,8 +72,8 @@ void ProgramTest::runOn(const std::string& text) {
 }
 
 std::string ProgramTest::result() {
-    if (program_ == Program::Encoder) return encoder_.frmCoder->FinalCode;
-    return WithLineFeeds(decoder_.frmDecoder->FinalText);
+    if (program_ == Program::Encoder) return encoder_.frmCoder->values().FinalCode;
+    return WithLineFeeds(decoder_.frmDecoder->values().FinalText);
 }
 
 std::string ProgramTest::textOf(const std::string& saved) {
@@ -88,7 +88,7 @@ std::string ProgramTest::textOf(const std::string& saved) {
 std::string ProgramTest::settingsBytes() const { return ReadFile(sandbox.settingsFile().toStdString()); }
 
 void ProgramTest::expectUsable() {
-    EXPECT_FALSE(window().Running);
+    EXPECT_FALSE(window().state().Running);
     EXPECT_EQ(control<QAbstractButton>(design().run)->text(), design().runCaption);
     for (const char* name : {design().run, design().browseKey, "bbnPaste", "spbExit"}) {
         EXPECT_TRUE(enabled(name)) << name;

@@ -59,7 +59,7 @@ TEST_P(RunEdges, StopAndRunInOnePassStopTheRunAndStartNoOther) {
     queueClicks(design().run, 2);  // STOP, then the same button again, which still reads STOP
     click(design().run);
 
-    EXPECT_TRUE(window().Cancelled);
+    EXPECT_TRUE(window().state().Cancelled);
     EXPECT_EQ(result(), "");
     EXPECT_EQ(memoOfResult(), "");
     EXPECT_FALSE(enabled("bbnCopy"));
@@ -78,7 +78,7 @@ TEST_P(RunEdges, APressAfterTheLastPacingPointIsANewRequestOnceTheRunHasEnded) {
     prepare(text);
     atPacingPoint(2, [this] { queueClicks(design().run, 1); });
     click(design().run);
-    EXPECT_FALSE(window().Cancelled);
+    EXPECT_FALSE(window().state().Cancelled);
     EXPECT_EQ(textOf(result()), text) << "the run went to its end";
     const std::string shown = memoOfResult();
 
@@ -113,7 +113,7 @@ TEST_P(RunEdges, TheCloseBoxDuringAQuickRunLetsItFinishAndWrite) {
     atPacingPoint(1, [mainWindow] { liveWindow(mainWindow)->close(); });
     start({design().verb, source});
     EXPECT_TRUE(window().ended());
-    EXPECT_FALSE(window().Cancelled);
+    EXPECT_FALSE(window().state().Cancelled);
     EXPECT_EQ(textOf(sandbox.readFile(QStringLiteral("letter") + design().outputExtension)), text);
 }
 
