@@ -28,7 +28,7 @@ TfrmDecoder::TfrmDecoder(const QStringList& arguments)
       dlgLoadKey("dlgLoadKey", "Select key file", "Key file (*.key)|*.key|All files (*.*)|*.*", "key", false),
       dlgSaveText("dlgSaveText", "Save final text", "Text files (*.txt)|*.txt|All files (*.*)|*.*", "txt", true) {
     createControls();
-    FormCreate(arguments, runDesign(), {&dlgLoadCode, &dlgLoadKey, &dlgSaveText},
+    FormCreate(arguments, designedRun(), {&dlgLoadCode, &dlgLoadKey, &dlgSaveText},
                QString::fromStdString(Unscramble(kStoredDecoderCaption)));
 }
 
@@ -75,7 +75,7 @@ void TfrmDecoder::createControls() {
 }
 
 // The decoder's controls for its run, its compact layout and its quick run.
-MainWindow::RunDesign TfrmDecoder::runDesign() {
+MainWindow::RunDesign TfrmDecoder::designedRun() {
     return {.runButton = bbnDecode,
             .runCaption = QStringLiteral("Decode"),
             .progress = prbDecoding,
@@ -91,7 +91,7 @@ MainWindow::RunDesign TfrmDecoder::runDesign() {
             .cancel = bbnCancelQuickDecoding,
             .keyDialog = &dlgLoadKey,
             .saveDialog = &dlgSaveText,
-            .keyUse = KeyUse::Decoding,
+            .keyFor = KeyUse::Decoding,
             .resultExtension = QStringLiteral(".txt"),
             .loadInput = [this](const QString& file) { return LoadCodeFile(file); },
             .showInput = [this] { ShowInitialCode(); },
@@ -171,7 +171,7 @@ void TfrmDecoder::bbnDecodeClick() {
 }
 
 void TfrmDecoder::DecodeInitialCode() {
-    Run([this] { return decodeIntoFinalText(); });
+    runInWindow([this] { return decodeIntoFinalText(); });
 }
 
 RunEnd TfrmDecoder::decodeIntoFinalText() {

@@ -34,7 +34,7 @@ public:
 
 private:
     void createControls();
-    RunDesign runDesign();
+    RunDesign designedRun();
 
     bool LoadCodeFile(const QString& fileName);
     void ShowInitialCode();

@@ -33,7 +33,7 @@ TfrmCoder::TfrmCoder(const QStringList& arguments)
                   true) {
     createControls();
     values_.TooLongShown = false;
-    FormCreate(arguments, runDesign(), {&dlgLoadInitial, &dlgOpenKey, &dlgSaveCode},
+    FormCreate(arguments, designedRun(), {&dlgLoadInitial, &dlgOpenKey, &dlgSaveCode},
                QString::fromStdString(Unscramble(kStoredEncoderCaption)));
 }
 
@@ -86,7 +86,7 @@ void TfrmCoder::createControls() {
 }
 
 // The encoder's controls for its run, its compact layout and its quick run.
-MainWindow::RunDesign TfrmCoder::runDesign() {
+MainWindow::RunDesign TfrmCoder::designedRun() {
     return {.runButton = bbnEncode,
             .runCaption = QStringLiteral("Encode"),
             .progress = prbCoding,
@@ -103,7 +103,7 @@ MainWindow::RunDesign TfrmCoder::runDesign() {
             .cancel = bbnCancelQuickEncoding,
             .keyDialog = &dlgOpenKey,
             .saveDialog = &dlgSaveCode,
-            .keyUse = KeyUse::Encoding,
+            .keyFor = KeyUse::Encoding,
             .resultExtension = QStringLiteral(".etx"),
             .loadInput = [this](const QString& file) { return LoadTextFile(file); },
             .showInput = [this] { ShowInitialText(); },
@@ -185,7 +185,7 @@ void TfrmCoder::bbnEncodeClick() {
 }
 
 void TfrmCoder::EncodeInitialText() {
-    Run([this] { return encodeIntoFinalCode(); });
+    runInWindow([this] { return encodeIntoFinalCode(); });
 }
 
 RunEnd TfrmCoder::encodeIntoFinalCode() {

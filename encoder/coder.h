@@ -40,7 +40,7 @@ public:
 
 private:
     void createControls();
-    RunDesign runDesign();
+    RunDesign designedRun();
 
     bool LoadTextFile(const QString& fileName);
     void ShowInitialText();

@@ -31,7 +31,7 @@ constexpr int kCompactGap = 6;
 
 }  // namespace
 
-MainWindow::MainWindow(const Design& design)
+MainWindow::MainWindow(const WindowDesign& design)
     : placement_([this](std::string_view sentence) { ShowError(sentence); }, state_.CloseOnMessageClose), design_(design) {
     setObjectName(QString::fromLatin1(design.objectName));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
@@ -70,9 +70,9 @@ QLabel* MainWindow::createLogo(const QRect& geometry) {
     return logo;
 }
 
-void MainWindow::FormCreate(const QStringList& arguments, RunDesign design,
+void MainWindow::FormCreate(const QStringList& arguments, RunDesign designedRun,
                             std::initializer_list<FileDialog*> dialogs, const QString& caption) {
-    run_ = std::move(design);
+    run_ = std::move(designedRun);
     connect(run_.cancel, &QPushButton::clicked, this, &MainWindow::CancelQuickRun);
     state_.Cancelled = false;
     state_.FormsCreated = 0;
@@ -82,7 +82,7 @@ void MainWindow::FormCreate(const QStringList& arguments, RunDesign design,
     state_.Running = false;
     lblHyperLink->setCursor(Qt::PointingHandCursor);
     const StartMode mode = ExamineCommandLine(arguments, QString::fromLatin1(design_.verb));
-    state_.CommandFile = mode.commandFile;
+    state_.CommandFile = mode.fileName;
     if (mode.kind == StartMode::Kind::Quick) {
         state_.QuickMode = true;
         ApplyCompactLayout();
@@ -95,11 +95,11 @@ void MainWindow::FormCreate(const QStringList& arguments, RunDesign design,
 }
 
 void MainWindow::FinishStartup() {
-    const bool settingsRead = restorePosition();
+    const bool settingsRead = placeFromSettings();
     if (state_.QuickMode) {
         // Without settings the message stays up and closing it ends the program; nothing is run.
         if (settingsRead) {
-            QuickRun(state_.CommandFile);
+            quickRunOn(state_.CommandFile);
         } else {
             show();
         }
@@ -167,7 +167,7 @@ void MainWindow::ApplyCompactLayout() {
     run_.cancel->move(381, 65);
 }
 
-bool MainWindow::restorePosition() {
+bool MainWindow::placeFromSettings() {
     placement_.RestorePosition(*this);
     return isEnabled();
 }
@@ -190,7 +190,7 @@ void MainWindow::browseKeyFile(QLineEdit& keyFileEdit) {
 }
 
 bool MainWindow::takeKeyForRun(const QString& fileName) {
-    auto key = LoadKeyForRun(fileName, state_.QuickMode, run_.keyUse,
+    auto key = LoadKeyForRun(fileName, state_.QuickMode, run_.keyFor,
                              [this](std::string_view sentence) { ShowError(sentence); });
     if (!key) return false;
     key_ = std::move(*key);
@@ -213,7 +213,7 @@ void MainWindow::requestRun(const QString& keyFileName) {
     run_.run();
 }
 
-void MainWindow::Run(const std::function<RunEnd()>& body) {
+void MainWindow::runInWindow(const std::function<RunEnd()>& body) {
     const QScopedValueRollback<bool> underway(runUnderway_, true);
     state_.Running = true;
     CopyWasEnabled = false;
@@ -255,7 +255,7 @@ void MainWindow::RestoreAfterRun() {
 
 // --- The quick run ---
 
-void MainWindow::QuickRun(const QString& file) {
+void MainWindow::quickRunOn(const QString& file) {
     show();
     const QString keyFileName = ChooseKeyFile(*run_.keyDialog, QString());
     // An input that cannot be read is not run as an empty one: the message stays on screen.
@@ -339,9 +339,9 @@ void SetUpApplication(const char* programName) {
     QApplication::setQuitOnLastWindowClosed(false);
 }
 
-int RunMessageLoop(MainWindow& mainWindow) {
-    if (mainWindow.ended()) return 0;
-    if (!mainWindow.isVisible()) mainWindow.show();
+int RunMessageLoop(MainWindow& window) {
+    if (window.ended()) return 0;
+    if (!window.isVisible()) window.show();
     return QApplication::exec();
 }
 

@@ -71,14 +71,14 @@ public:
     const ProgramState& state() const { return state_; }
 
 protected:
-    struct Design {
+    struct WindowDesign {
         const char* objectName;
         int clientWidth;
         int clientHeight;
         int windowCount;  // windows created at start-up, this one included
         const char* verb;  // of the quick mode on the command line
     };
-    explicit MainWindow(const Design& design);
+    explicit MainWindow(const WindowDesign& design);
 
     // A program's run and quick run, in its own controls and steps.
     struct RunDesign {
@@ -99,7 +99,7 @@ protected:
         QPushButton* cancel;
         FileDialog* keyDialog;
         FileDialog* saveDialog;
-        KeyUse keyUse;
+        KeyUse keyFor;
         QString resultExtension;  // of the file a quick run writes beside its input
         std::function<bool(const QString&)> loadInput;  // shows its own failure
         std::function<void()> showInput;
@@ -114,7 +114,7 @@ protected:
     // The creation handler's shared steps, in their designed order: clears the flags, sets the link's
     // hand cursor, examines the command line (quick mode switches to the compact layout), takes the
     // start directory for the dialogs, counts the window and sets its caption.
-    void FormCreate(const QStringList& arguments, RunDesign design, std::initializer_list<FileDialog*> dialogs,
+    void FormCreate(const QStringList& arguments, RunDesign designedRun, std::initializer_list<FileDialog*> dialogs,
                     const QString& caption);
 
     QString ChooseKeyFile(FileDialog& dialog, const QString& previous);
@@ -125,7 +125,7 @@ protected:
     void requestRun(const QString& keyFileName);
     // A run, from its first step to its last: disables the designed controls, runs the body, restores
     // them, the button's caption and the bar.
-    void Run(const std::function<RunEnd()>& body);
+    void runInWindow(const std::function<RunEnd()>& body);
     // What the body's engine calls at each of its pacing points: shows the progress, lets pending
     // window messages run (a STOP click among them), and goes on while the run is not stopped.
     KeepGoing keepResponsive(RunProgress& progress);
@@ -153,13 +153,13 @@ protected:
 private:
     void FormClose();
     void FinishStartup();
-    void QuickRun(const QString& file);
+    void quickRunOn(const QString& file);
     // Hides the normal layout's controls and shows the file's name, the key's name, the progress
     // and "Cancel" in a small fixed window.
     void ApplyCompactLayout();
     // Restores the saved position; false when the settings are missing or damaged (the window is
     // disabled then, and closing the message ends the program).
-    bool restorePosition();
+    bool placeFromSettings();
     bool takeKeyForRun(const QString& fileName);
     // A click on the run's button while a run is under way, also one whose stop was asked for and that
     // has not come to its end yet (a second click handled in the same pass of messages), is a stop
@@ -175,7 +175,7 @@ private:
     // that file exists, then ends the program, or waits beside the message of a failed write.
     void saveQuickResult(const QString& target);
 
-    const Design design_;
+    const WindowDesign design_;
     RunDesign run_;
     ProgramState state_;
     Key key_;
@@ -193,6 +193,6 @@ private:
 void SetUpApplication(const char* programName);
 // Shows the main window and runs the message loop, unless a quick run during start-up has already
 // ended the program.
-int RunMessageLoop(MainWindow& mainWindow);
+int RunMessageLoop(MainWindow& window);
 
 }  // namespace veskarin

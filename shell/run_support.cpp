@@ -7,16 +7,16 @@
 
 namespace veskarin {
 
-std::optional<Key> LoadKeyForRun(const QString& fileName, bool quickMode, KeyUse use,
-                                 const std::function<void(std::string_view)>& showError) {
-    if (quickMode && fileName.isEmpty()) return std::nullopt;
+std::optional<Key> LoadKeyForRun(const QString& fileName, bool inQuickRun, KeyUse use,
+                                 const std::function<void(std::string_view)>& showFailure) {
+    if (inQuickRun && fileName.isEmpty()) return std::nullopt;
     Result<Key> key = LoadKeyFile(LocalPath(fileName));
     if (!key) {
-        showError(key.failure());
+        showFailure(key.failure());
         return std::nullopt;
     }
     if (use == KeyUse::Encoding && !CodesFitCodeWidth(key.value())) {
-        showError(messages::kKeyFileUnreadable);
+        showFailure(messages::kKeyFileUnreadable);
         return std::nullopt;
     }
     return std::move(key.value());

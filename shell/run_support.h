@@ -19,8 +19,8 @@ enum class KeyUse { Encoding, Decoding };
 // Reads the key for a run. In quick mode an empty name means the key dialog was dismissed and fails
 // without a word; every other failure shows its sentence. A key to encode with must also fit its
 // code width.
-std::optional<Key> LoadKeyForRun(const QString& fileName, bool quickMode, KeyUse use,
-                                 const std::function<void(std::string_view)>& showError);
+std::optional<Key> LoadKeyForRun(const QString& fileName, bool inQuickRun, KeyUse use,
+                                 const std::function<void(std::string_view)>& showFailure);
 
 // The progress bar of a run, one step per byte or group; runs longer than a progress bar counts
 // are shown to scale.

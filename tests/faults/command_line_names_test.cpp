@@ -90,7 +90,7 @@ TEST(CommandLinePatterns, TheFirstNameInOrderThatThePatternMatches) {
              {"a*", "ab"}, {"a?c*", "abc.txt"}, {"*.txt", ".hidden.txt"}, {"l?tter.txt", "l\xe9tter.txt"},
              {"*t*r*", "l\xe9tter.txt"}, {"ab?", ""}, {"q*", ""}}) {
         const StartMode mode = ExamineCommandLine({"ENCODE", NameFromLocal(pattern)}, "ENCODE");
-        EXPECT_EQ(LocalPath(NameWithoutFolder(mode.commandFile)), found) << pattern;
+        EXPECT_EQ(LocalPath(NameWithoutFolder(mode.fileName)), found) << pattern;
         EXPECT_EQ(mode.kind == StartMode::Kind::Quick, *found != 0) << pattern;
     }
     RemoveSandbox(sandbox);
