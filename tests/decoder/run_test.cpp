@@ -1,7 +1,7 @@
-// The decoding run in the window: states before, during and after, STOP, failures, the display
-// threshold, and a round trip through both programs' windows.
+// The decoding run in the window: its result, failures of the code and the key's version, no code, the
+// display threshold, and a round trip through both programs' windows. STOP, the window's state during
+// a run and keys that cannot be read are tested over both programs in tests/faults/window_run_test.cpp.
 #include <QProgressBar>
-#include <QTimer>
 
 #include "decoder_test_support.h"
 #include "encoder/coder.h"
@@ -18,29 +18,6 @@ protected:
         chooseKey();
         loadCode(code);
     }
-    // Clicks STOP at the run's `pass`-th pacing point (before the 50th group is the first).
-    void stopAtPacingPoint(int pass) {
-        QTimer::singleShot(0, &decoder(), [this, pass] { reachPacingPoint(pass); });
-    }
-    void reachPacingPoint(int pass) {
-        if (pass > 1) {
-            QTimer::singleShot(0, &decoder(), [this, pass] { reachPacingPoint(pass - 1); });
-            return;
-        }
-        progressAtStop = control<QProgressBar>("prbDecoding")->value();
-        captionDuringRun = control<QAbstractButton>("bbnDecode")->text();
-        for (const char* name : {"bbnBrowseKey", "bbnCopy", "bbnLoadCode", "bbnPaste", "bbnSaveText", "spbC",
-                                 "spbEncoder", "spbExit", "lblHyperLink"}) {
-            if (enabled(name)) enabledDuringRun.push_back(name);
-        }
-        editEnabledDuringRun = enabled("edtKeyFile");
-        click("bbnDecode");
-    }
-
-    int progressAtStop = -1;
-    QString captionDuringRun;
-    std::vector<std::string> enabledDuringRun;
-    bool editEnabledDuringRun = false;
 };
 
 TEST_F(DecodingRun, DecodesAndEnablesCopyAndSave) {
@@ -53,37 +30,6 @@ TEST_F(DecodingRun, DecodesAndEnablesCopyAndSave) {
     EXPECT_EQ(control<QAbstractButton>("bbnDecode")->text(), "Decode");
     EXPECT_FALSE(decoder().state().Running);
     EXPECT_FALSE(messageWindow().isVisible());
-}
-
-TEST_F(DecodingRun, StopBeforeTheFiftiethGroupEndsTheRunAndRestoresTheWindow) {
-    startWithCode(encode(std::string(120, 'g')));
-    click("bbnDecode");  // a first run, so Copy and Save are enabled when the next begins
-    const std::string shownBefore = memoBytes("mmoText");
-    stopAtPacingPoint(1);
-    click("bbnDecode");
-    EXPECT_EQ(progressAtStop, 50);
-    EXPECT_EQ(captionDuringRun, "STOP");
-    EXPECT_TRUE(enabledDuringRun.empty()) << enabledDuringRun.front();
-    EXPECT_TRUE(editEnabledDuringRun);
-
-    EXPECT_TRUE(decoder().state().Cancelled);
-    EXPECT_EQ(decoder().values().FinalText, "");
-    EXPECT_EQ(memoBytes("mmoText"), shownBefore);
-    EXPECT_EQ(control<QAbstractButton>("bbnDecode")->text(), "Decode");
-    EXPECT_EQ(control<QProgressBar>("prbDecoding")->value(), 0);
-    for (const char* name : {"bbnBrowseKey", "bbnCopy", "bbnLoadCode", "bbnPaste", "bbnSaveText", "spbC",
-                             "spbEncoder", "spbExit", "lblHyperLink"}) {
-        EXPECT_TRUE(enabled(name)) << name;
-    }
-}
-
-TEST_F(DecodingRun, StopIsSeenBeforeTheHundredthGroup) {
-    startWithCode(encode(std::string(120, 'g')));
-    stopAtPacingPoint(2);
-    click("bbnDecode");
-    EXPECT_EQ(progressAtStop, 100);
-    EXPECT_TRUE(decoder().state().Cancelled);
-    EXPECT_FALSE(enabled("bbnCopy"));
 }
 
 TEST_F(DecodingRun, AVersionMismatchLeavesTheTextAsItWas) {
@@ -117,21 +63,6 @@ TEST_F(DecodingRun, ARepeatedKeyCodeIsReportedWhenAGroupMeetsIt) {
     EXPECT_EQ(decoder().values().FinalText, "");
     EXPECT_EQ(control<QProgressBar>("prbDecoding")->value(), 0);
     EXPECT_EQ(control<QAbstractButton>("bbnDecode")->text(), "Decode");
-}
-
-TEST_F(DecodingRun, KeyFailuresStopTheRequest) {
-    startWithCode(encode("text"));
-    const std::pair<QString, const char*> cases[] = {
-        {QString(), "The key file could not be found."},
-        {sandbox.path("missing.key"), "The key file could not be found."},
-        {sandbox.path("letter.etx"), "The key file could not be read correctly."},
-    };
-    for (const auto& [keyFile, sentence] : cases) {
-        control<QLineEdit>("edtKeyFile")->setText(keyFile);
-        click("bbnDecode");
-        EXPECT_EQ(sentenceShown(), sentence) << keyFile.toStdString();
-        EXPECT_EQ(control<QAbstractButton>("bbnDecode")->text(), "Decode");
-    }
 }
 
 TEST_F(DecodingRun, DecodeWithNoCodeEndsAtOnceWithAnEmptyText) {

@@ -1,4 +1,6 @@
-// The encoding run in the window: states before, during and after, STOP, the display threshold.
+// The encoding run in the window: its result, a run too short to stop, edits during a run, the display
+// threshold, a key too wide to encode. STOP and the window's state during a run are tested over both
+// programs in tests/faults/window_run_test.cpp.
 #include <QProgressBar>
 #include <QTimer>
 
@@ -20,8 +22,8 @@ protected:
         ASSERT_EQ(coder().values().InitialText, text);
     }
 
-    // Clicks STOP at the run's `pass`-th pacing point (the 50th byte is the first), remembering what
-    // the window looked like then.
+    // Clicks STOP at the run's `pass`-th pacing point (the 50th byte is the first), remembering the
+    // progress then.
     void stopAtPacingPoint(int pass) {
         QTimer::singleShot(0, &coder(), [this, pass] { reachPacingPoint(pass); });
     }
@@ -31,19 +33,10 @@ protected:
             return;
         }
         progressAtStop = control<QProgressBar>("prbCoding")->value();
-        captionDuringRun = control<QAbstractButton>("bbnEncode")->text();
-        for (const char* name : {"bbnBrowseKeyFile", "bbnClear", "bbnCopy", "bbnLoad", "bbnNewKey", "bbnPaste",
-                                 "bbnSaveCode", "spbC", "spbDecoder", "spbExit", "lblHyperLink"}) {
-            if (enabled(name)) enabledDuringRun.push_back(name);
-        }
-        memoEditableDuringRun = !control<ByteMemo>("mmoInitial")->isReadOnly();
         click("bbnEncode");
     }
 
     int progressAtStop = -1;
-    QString captionDuringRun;
-    std::vector<std::string> enabledDuringRun;
-    bool memoEditableDuringRun = false;
 };
 
 TEST_F(EncodingRun, EncodesTheTextAndEnablesCopyAndSave) {
@@ -68,37 +61,6 @@ TEST_F(EncodingRun, TwoRunsOfOneTextDifferAndBothDecode) {
     click("bbnEncode");
     EXPECT_NE(coder().values().FinalCode, first);
     EXPECT_EQ(decodeWith(key, first), decodeWith(key, coder().values().FinalCode));
-}
-
-TEST_F(EncodingRun, StopAtTheFiftiethByteEndsTheRunAndRestoresTheWindow) {
-    startWithText(std::string(120, 's'));
-    click("bbnEncode");  // a first run, so Copy and Save are enabled when the next begins
-    const std::string shownBefore = control<ByteMemo>("mmoCode")->bytes();
-    stopAtPacingPoint(1);
-    click("bbnEncode");
-    EXPECT_EQ(progressAtStop, 50);
-    EXPECT_EQ(captionDuringRun, "STOP");
-    EXPECT_TRUE(enabledDuringRun.empty()) << enabledDuringRun.front();
-    EXPECT_TRUE(memoEditableDuringRun);
-
-    EXPECT_TRUE(coder().state().Cancelled);
-    EXPECT_TRUE(coder().values().FinalCode.empty());
-    EXPECT_EQ(control<ByteMemo>("mmoCode")->bytes(), shownBefore);
-    EXPECT_EQ(control<QAbstractButton>("bbnEncode")->text(), "Encode");
-    EXPECT_EQ(control<QProgressBar>("prbCoding")->value(), 0);
-    for (const char* name : {"bbnBrowseKeyFile", "bbnClear", "bbnCopy", "bbnLoad", "bbnNewKey", "bbnPaste",
-                             "bbnSaveCode", "spbC", "spbDecoder", "spbExit", "lblHyperLink"}) {
-        EXPECT_TRUE(enabled(name)) << name;
-    }
-}
-
-TEST_F(EncodingRun, StopIsSeenAtTheHundredthByte) {
-    startWithText(std::string(120, 's'));
-    stopAtPacingPoint(2);
-    click("bbnEncode");
-    EXPECT_EQ(progressAtStop, 100);
-    EXPECT_TRUE(coder().state().Cancelled);
-    EXPECT_FALSE(enabled("bbnCopy")) << "Copy was not enabled when the run began";
 }
 
 TEST_F(EncodingRun, ARunOfFewerThanFiftyBytesCannotBeStopped) {
@@ -167,28 +129,18 @@ TEST_F(EncodingRun, ATextBehindItsNoticeIsEncodedWhole) {
     EXPECT_EQ(decodeWith(key, coder().values().FinalCode), text) << "the text, not the notice that stands for it";
 }
 
-TEST_F(EncodingRun, AKeyThatCannotBeReadStopsTheRequest) {
+// Keys that cannot be read at all are tested over both programs.
+TEST_F(EncodingRun, AKeyHoldingACodeWiderThanItsWidthCannotEncode) {
     start();
     control<ByteMemo>("mmoInitial")->setBytes("text");
-    struct Case {
-        std::string keyFile;
-        const char* sentence;
-    };
-    sandbox.writeFile("damaged.key", "01x4");
     std::string wide = "0113-01";  // -01 is stored as 65535, wider than three digits
     for (int i = 1; i < 7910; ++i) wide += "100";
     sandbox.writeFile("wide.key", wide);
-    const Case cases[] = {{"", "The key file could not be found."},
-                          {sandbox.localPath("missing.key"), "The key file could not be found."},
-                          {sandbox.localPath("damaged.key"), "The key file could not be read correctly."},
-                          {sandbox.localPath("wide.key"), "The key file could not be read correctly."}};
-    for (const auto& c : cases) {
-        control<QLineEdit>("edtKeyFile")->setText(QString::fromStdString(c.keyFile));
-        click("bbnEncode");
-        EXPECT_EQ(sentenceShown(), c.sentence) << c.keyFile;
-        EXPECT_EQ(control<QAbstractButton>("bbnEncode")->text(), "Encode");
-        EXPECT_TRUE(coder().values().FinalCode.empty());
-    }
+    control<QLineEdit>("edtKeyFile")->setText(QString::fromStdString(sandbox.localPath("wide.key")));
+    click("bbnEncode");
+    EXPECT_EQ(sentenceShown(), "The key file could not be read correctly.");
+    EXPECT_EQ(control<QAbstractButton>("bbnEncode")->text(), "Encode");
+    EXPECT_TRUE(coder().values().FinalCode.empty());
 }
 
 }  // namespace

@@ -40,13 +40,6 @@ protected:
             act();
         });
     }
-    // Pastes the input for `text` and chooses the key through Browse.
-    void prepare(const std::string& text) {
-        desktop.clipboard = QString::fromStdString(inputFor(text));
-        click("bbnPaste");
-        desktop.answer(design().keyDialog, key);
-        click(design().browseKey);
-    }
     std::string memoOfResult() {
         const char* memo = GetParam() == Program::Encoder ? "mmoCode" : "mmoText";
         return control<ByteMemo>(memo)->bytes();
@@ -55,7 +48,7 @@ protected:
 
 TEST_P(RunEdges, StopAndRunInOnePassStopTheRunAndStartNoOther) {
     const std::string text(300, 'a');
-    prepare(text);
+    prepareRun(text);
     queueClicks(design().run, 2);  // STOP, then the same button again, which still reads STOP
     click(design().run);
 
@@ -75,7 +68,7 @@ TEST_P(RunEdges, StopAndRunInOnePassStopTheRunAndStartNoOther) {
 
 TEST_P(RunEdges, APressAfterTheLastPacingPointIsANewRequestOnceTheRunHasEnded) {
     const std::string text(120, 'a');  // pacing points after the 50th and the 100th
-    prepare(text);
+    prepareRun(text);
     atPacingPoint(2, [this] { queueClicks(design().run, 1); });
     click(design().run);
     EXPECT_FALSE(window().state().Cancelled);
