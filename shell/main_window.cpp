@@ -32,7 +32,8 @@ constexpr int kCompactGap = 6;
 }  // namespace
 
 MainWindow::MainWindow(const WindowDesign& design)
-    : placement_([this](std::string_view sentence) { ShowError(sentence); }, state_.CloseOnMessageClose), design_(design) {
+    : design_(design),
+      placement_([this](std::string_view sentence) { ShowError(sentence); }, state_.CloseOnMessageClose) {
     setObjectName(QString::fromLatin1(design.objectName));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
@@ -73,7 +74,7 @@ QLabel* MainWindow::createLogo(const QRect& geometry) {
 void MainWindow::FormCreate(const QStringList& arguments, RunDesign designedRun,
                             std::initializer_list<FileDialog*> dialogs, const QString& caption) {
     run_ = std::move(designedRun);
-    connect(run_.cancel, &QPushButton::clicked, this, &MainWindow::CancelQuickRun);
+    connect(run_.cancel, &QPushButton::clicked, this, &MainWindow::cancelQuickRun);
     state_.Cancelled = false;
     state_.FormsCreated = 0;
     state_.CloseOnMessageClose = false;
@@ -272,7 +273,7 @@ void MainWindow::quickRunOn(const QString& file) {
     saveQuickResult(WithExtension(file, run_.resultExtension));
 }
 
-void MainWindow::CancelQuickRun() {
+void MainWindow::cancelQuickRun() {
     state_.Running = false;
     CloseMainWindow();
 }

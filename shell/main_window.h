@@ -99,25 +99,27 @@ protected:
         QPushButton* cancel;
         FileDialog* keyDialog;
         FileDialog* saveDialog;
-        KeyUse keyFor;
+        KeyUse keyFor;  // a key to encode with must also fit its code width
         QString resultExtension;  // of the file a quick run writes beside its input
-        std::function<bool(const QString&)> loadInput;  // shows its own failure
+        // The program's own steps. Loading and saving show their own failure; `run` hands its body to
+        // runInWindow().
+        std::function<bool(const QString&)> loadInput;
         std::function<void()> showInput;
         std::function<void()> run;
-        std::function<bool(const QString&)> saveResult;  // shows its own failure
+        std::function<bool(const QString&)> saveResult;
     };
 
     // The link label, the switch to the other program, "Copyrights" and "Exit", one under another
     // from `top` down.
     void createLinkRow(int top, const char* switchName, const QString& switchCaption, const char* otherProgram);
 
-    // The creation handler's shared steps, in their designed order: clears the flags, sets the link's
-    // hand cursor, examines the command line (quick mode switches to the compact layout), takes the
-    // start directory for the dialogs, counts the window and sets its caption.
+    // The creation handler's shared steps, in their designed order, once the program's controls stand:
+    // takes the program's run, clears the flags, sets the link's hand cursor, examines the command line
+    // (quick mode switches to the compact layout), takes the start directory for the dialogs, counts
+    // the window and sets its caption.
     void FormCreate(const QStringList& arguments, RunDesign designedRun, std::initializer_list<FileDialog*> dialogs,
                     const QString& caption);
 
-    QString ChooseKeyFile(FileDialog& dialog, const QString& previous);
     // The Browse handler: the key dialog's choice, or the name as it stood, into the key file edit.
     void browseKeyFile(QLineEdit& keyFileEdit);
     // The run button's click: a stop request during a run; otherwise reads the key named in the edit
@@ -130,7 +132,6 @@ protected:
     // window messages run (a STOP click among them), and goes on while the run is not stopped.
     KeepGoing keepResponsive(RunProgress& progress);
     const Key& runKey() const { return key_; }
-    void CancelQuickRun();
 
     // Reads a file up to its end mark into `bytes`, emptied first; a failure shows its sentence.
     bool readInputFile(const QString& fileName, std::string& bytes);
@@ -142,9 +143,6 @@ protected:
     QLabel* createLogo(const QRect& geometry);
     void closeEvent(QCloseEvent* event) override;
 
-    TfrmError* frmError = nullptr;
-    TfrmC* frmC = nullptr;
-    WindowPlacement placement_;
     QLabel* lblHyperLink = nullptr;
     QToolButton* spbC = nullptr;
     QToolButton* spbExit = nullptr;
@@ -154,6 +152,8 @@ private:
     void FormClose();
     void FinishStartup();
     void quickRunOn(const QString& file);
+    void cancelQuickRun();
+    QString ChooseKeyFile(FileDialog& dialog, const QString& previous);
     // Hides the normal layout's controls and shows the file's name, the key's name, the progress
     // and "Cancel" in a small fixed window.
     void ApplyCompactLayout();
@@ -178,6 +178,9 @@ private:
     const WindowDesign design_;
     RunDesign run_;
     ProgramState state_;
+    TfrmError* frmError = nullptr;
+    TfrmC* frmC = nullptr;
+    WindowPlacement placement_;  // holds state_'s CloseOnMessageClose, which is set when the settings fail
     Key key_;
     RunEnd lastRunEnd_ = RunEnd::Finished;
     bool runUnderway_ = false;  // from a run's first step to its last; see takeStopRequest()
