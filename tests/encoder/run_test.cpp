@@ -1,7 +1,6 @@
-// The encoding run in the window: its result, a run too short to stop, edits during a run, the display
-// threshold, a key too wide to encode. STOP and the window's state during a run are tested over both
-// programs in tests/faults/window_run_test.cpp.
-#include <QProgressBar>
+// The encoding run in the window: its result, edits during a run, the display threshold, a key too
+// wide to encode. STOP, a run too short to stop and the window's state during a run are tested over
+// both programs in tests/faults/window_run_test.cpp.
 #include <QTimer>
 
 #include "encoder_test_support.h"
@@ -21,22 +20,6 @@ protected:
         control<ByteMemo>("mmoInitial")->setBytes(text);
         ASSERT_EQ(coder().values().InitialText, text);
     }
-
-    // Clicks STOP at the run's `pass`-th pacing point (the 50th byte is the first), remembering the
-    // progress then.
-    void stopAtPacingPoint(int pass) {
-        QTimer::singleShot(0, &coder(), [this, pass] { reachPacingPoint(pass); });
-    }
-    void reachPacingPoint(int pass) {
-        if (pass > 1) {
-            QTimer::singleShot(0, &coder(), [this, pass] { reachPacingPoint(pass - 1); });
-            return;
-        }
-        progressAtStop = control<QProgressBar>("prbCoding")->value();
-        click("bbnEncode");
-    }
-
-    int progressAtStop = -1;
 };
 
 TEST_F(EncodingRun, EncodesTheTextAndEnablesCopyAndSave) {
@@ -61,15 +44,6 @@ TEST_F(EncodingRun, TwoRunsOfOneTextDifferAndBothDecode) {
     click("bbnEncode");
     EXPECT_NE(coder().values().FinalCode, first);
     EXPECT_EQ(decodeWith(key, first), decodeWith(key, coder().values().FinalCode));
-}
-
-TEST_F(EncodingRun, ARunOfFewerThanFiftyBytesCannotBeStopped) {
-    startWithText(std::string(49, 'n'));
-    stopAtPacingPoint(1);
-    click("bbnEncode");
-    EXPECT_EQ(progressAtStop, -1);
-    EXPECT_FALSE(coder().state().Cancelled);
-    EXPECT_EQ(decodeWith(key, coder().values().FinalCode), std::string(49, 'n'));
 }
 
 TEST_F(EncodingRun, AnEditDuringTheRunDoesNotDisturbIt) {

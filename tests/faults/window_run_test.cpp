@@ -1,5 +1,5 @@
 // A run in either program's window: STOP at the pacing points, the window's state during the run and
-// after it, and a key that cannot be read.
+// after it, a run too short to stop, and a key that cannot be read.
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QTimer>
@@ -71,6 +71,16 @@ TEST_P(WindowRun, StopIsSeenAtTheSecondPacingPoint) {
     EXPECT_TRUE(window().state().Cancelled);
     EXPECT_FALSE(enabled("bbnCopy")) << "Copy was not enabled when the run began";
     EXPECT_FALSE(enabled(design().save)) << "Save was not enabled when the run began";
+}
+
+TEST_P(WindowRun, ARunOfFewerThanFiftyStepsCannotBeStopped) {
+    const std::string text(49, 'n');
+    prepareRun(text);
+    stopAtPacingPoint(1);
+    click(design().run);
+    EXPECT_EQ(progressAtStop, -1);
+    EXPECT_FALSE(window().state().Cancelled);
+    EXPECT_EQ(textOf(result()), text);
 }
 
 TEST_P(WindowRun, AKeyThatCannotBeReadStopsTheRequest) {
