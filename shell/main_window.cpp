@@ -181,9 +181,9 @@ QString MainWindow::ChooseKeyFile(FileDialog& dialog, const QString& previous) {
         dialog.setKeepInSight(QRect(source.mapToGlobal(QPoint(0, 0)), source.size()));
     }
     const auto chosen = dialog.execute(this);
-    const QString result = chosen && !chosen->isEmpty() ? *chosen : previous;
+    const QString keyFileName = chosen && !chosen->isEmpty() ? *chosen : previous;
     dialog.reset();
-    return result;
+    return keyFileName;
 }
 
 void MainWindow::browseKeyFile(QLineEdit& keyFileEdit) {
