@@ -1,13 +1,8 @@
 #include "decoder.h"
 
-#include <QScopedValueRollback>
-
-#include "core/atomic_file.h"
 #include "core/code_check.h"
 #include "core/decoding.h"
 #include "core/messages.h"
-#include "core/text_file.h"
-#include "shell/command_line.h"
 #include "shell/controls.h"
 #include "shell/desktop.h"
 #include "shell/launcher.h"
@@ -33,7 +28,7 @@ TfrmDecoder::TfrmDecoder(const QStringList& arguments)
       dlgLoadKey("dlgLoadKey", "Select key file", "Key file (*.key)|*.key|All files (*.*)|*.*", "key", false),
       dlgSaveText("dlgSaveText", "Save final text", "Text files (*.txt)|*.txt|All files (*.*)|*.*", "txt", true) {
     createControls();
-    FormCreate(arguments, {&dlgLoadCode, &dlgLoadKey, &dlgSaveText},
+    FormCreate(arguments, designedRun(), {&dlgLoadCode, &dlgLoadKey, &dlgSaveText},
                QString::fromStdString(Unscramble(kStoredDecoderCaption)));
 }
 
@@ -71,62 +66,37 @@ void TfrmDecoder::createControls() {
     connect(mmoCode, &ByteMemo::changed, this, &TfrmDecoder::mmoCodeChange);
     connect(mmoText, &ByteMemo::changed, this, &TfrmDecoder::mmoTextChange);
     connect(edtKeyFile, &QLineEdit::textChanged, this, &TfrmDecoder::edtKeyFileChange);
-    connect(bbnBrowseKey, &QPushButton::clicked, this, &TfrmDecoder::bbnBrowseKeyClick);
+    connect(bbnBrowseKey, &QPushButton::clicked, this, [this] { browseKeyFile(*edtKeyFile); });
     connect(bbnLoadCode, &QPushButton::clicked, this, &TfrmDecoder::bbnLoadCodeClick);
     connect(bbnPaste, &QPushButton::clicked, this, &TfrmDecoder::bbnPasteClick);
     connect(bbnCopy, &QPushButton::clicked, this, &TfrmDecoder::bbnCopyClick);
-    connect(bbnSaveText, &QPushButton::clicked, this, &TfrmDecoder::bbnSaveTextClick);
+    connect(bbnSaveText, &QPushButton::clicked, this, &TfrmDecoder::saveThroughDialog);
     connect(bbnDecode, &QPushButton::clicked, this, &TfrmDecoder::bbnDecodeClick);
-    connect(bbnCancelQuickDecoding, &QPushButton::clicked, this, &TfrmDecoder::bbnCancelQuickDecodingClick);
 }
 
-// --- Command line and quick decoding ---
-
-void TfrmDecoder::ApplyCompactLayout() {
-    applyCompactLayout({{mmoCode, mmoText, Label3, bbnLoadCode, bbnPaste, bbnDecode, bbnBrowseKey, bbnCopy,
-                         bbnSaveText, spbExit, spbC, switchButton, Bevel1, edtKeyFile, lblHyperLink},
-                        Label1,
-                        Label2,
-                        prbDecoding,
-                        imgLogo,
-                        bbnCancelQuickDecoding});
-}
-
-void TfrmDecoder::FinishStartup() {
-    const bool settingsRead = restorePosition();
-    if (QuickMode) {
-        // Without settings the message stays up and closing it ends the program; nothing is decoded.
-        if (settingsRead) {
-            QuickDecode(CommandFile);
-        } else {
-            show();
-        }
-    }
-    if (OpenFileMode && LoadCodeFile(CommandFile)) ShowInitialCode();
-}
-
-void TfrmDecoder::QuickDecode(const QString& file) {
-    show();
-    const QString keyFileName = ChooseKeyFile(dlgLoadKey, QString());
-    if (!LoadCodeFile(file)) return endWithMessageOrClose();
-    auto key = loadKeyForRun(keyFileName, KeyUse::Decoding);
-    if (!key) return endWithMessageOrClose();
-    key_ = std::move(*key);
-    activateWindow();
-    setFocus();
-    Label2->setText(Label2->text() + NameWithoutFolder(keyFileName));
-    Label2->adjustSize();
-    DecodeInitialCode();
-    if (Cancelled) return CloseMainWindow();
-    // A run that failed leaves its message on screen and writes nothing.
-    if (runFailed_) return endWithMessageOrClose();
-    saveQuickResult(WithExtension(file, QStringLiteral(".txt")), dlgSaveText,
-                    [this](const QString& target) { return SaveFinalText(target); });
-}
-
-void TfrmDecoder::bbnCancelQuickDecodingClick() {
-    Running = false;
-    CloseMainWindow();
+// The decoder's controls for its run, its compact layout and its quick run.
+MainWindow::RunDesign TfrmDecoder::designedRun() {
+    return {.runButton = bbnDecode,
+            .runCaption = QStringLiteral("Decode"),
+            .progress = prbDecoding,
+            .disabledDuringRun = {bbnBrowseKey, bbnCopy, bbnLoadCode, bbnPaste, bbnSaveText, spbC, switchButton,
+                                  spbExit, lblHyperLink},
+            .copy = bbnCopy,
+            .save = bbnSaveText,
+            .hiddenWhenCompact = {mmoCode, mmoText, Label3, bbnLoadCode, bbnPaste, bbnDecode, bbnBrowseKey, bbnCopy,
+                                  bbnSaveText, spbExit, spbC, switchButton, Bevel1, edtKeyFile, lblHyperLink},
+            .sourceLabel = Label1,
+            .keyLabel = Label2,
+            .logo = imgLogo,
+            .cancel = bbnCancelQuickDecoding,
+            .keyDialog = &dlgLoadKey,
+            .saveDialog = &dlgSaveText,
+            .keyFor = KeyUse::Decoding,
+            .resultExtension = QStringLiteral(".txt"),
+            .loadInput = [this](const QString& file) { return LoadCodeFile(file); },
+            .showInput = [this] { ShowInitialCode(); },
+            .run = [this] { DecodeInitialCode(); },
+            .saveResult = [this](const QString& file) { return SaveFinalText(file); }};
 }
 
 // --- Main window ---
@@ -135,35 +105,23 @@ void TfrmDecoder::mmoCodeChange() { bbnDecode->setEnabled(true); }
 
 void TfrmDecoder::mmoTextChange() {
     // The final text decides, not what the memo shows.
-    bbnCopy->setEnabled(!FinalText.empty());
-    bbnSaveText->setEnabled(!FinalText.empty());
+    bbnCopy->setEnabled(!values_.FinalText.empty());
+    bbnSaveText->setEnabled(!values_.FinalText.empty());
 }
 
 void TfrmDecoder::edtKeyFileChange() { bbnDecode->setEnabled(true); }
 
-void TfrmDecoder::bbnBrowseKeyClick() { edtKeyFile->setText(ChooseKeyFile(dlgLoadKey, edtKeyFile->text())); }
-
 bool TfrmDecoder::LoadCodeFile(const QString& fileName) {
-    InitialCode.clear();
-    Result<std::string> code = ReadUpToEndMark(LocalPath(fileName));
-    if (!code) {
-        ShowError(code.failure());
-        return false;
-    }
-    InitialCode = std::move(code.value());
-    if (const Failure failure = CheckCode(InitialCode, CodeSource::File)) {
+    if (!readInputFile(fileName, values_.InitialCode)) return false;
+    if (const Failure failure = CheckCode(values_.InitialCode, CodeSource::File)) {
         ShowError(*failure);
-        InitialCode.clear();
+        values_.InitialCode.clear();
         return false;
     }
     return true;
 }
 
-void TfrmDecoder::ShowInitialCode() {
-    const bool tooLong = InitialCode.size() > kLongestShownText;
-    mmoCode->setCentred(tooLong);
-    mmoCode->setBytes(tooLong ? kInitialCodeTooLong : InitialCode);
-}
+void TfrmDecoder::ShowInitialCode() { mmoCode->showBytesOrNotice(values_.InitialCode, kInitialCodeTooLong); }
 
 void TfrmDecoder::bbnLoadCodeClick() {
     bbnDecode->setEnabled(true);
@@ -171,7 +129,7 @@ void TfrmDecoder::bbnLoadCodeClick() {
         bbnLoadCode->setEnabled(false);
         if (LoadCodeFile(*chosen)) {
             ShowInitialCode();
-            FinalText.clear();
+            values_.FinalText.clear();
             mmoText->setCentred(false);
             mmoText->setBytes({});
         }
@@ -183,113 +141,60 @@ void TfrmDecoder::bbnLoadCodeClick() {
 void TfrmDecoder::bbnPasteClick() {
     bbnPaste->setEnabled(false);
     bbnDecode->setEnabled(true);
-    const auto text = TheDesktop().clipboardText();
-    if (!text) {
-        ShowError(messages::kCannotPasteText);
-        bbnPaste->setEnabled(true);
-        return;
-    }
-    InitialCode = FromDisplay(*text, TextEncoding::Utf8);
-    if (const Failure failure = CheckCode(InitialCode, CodeSource::Clipboard)) {
-        ShowError(*failure);
-        InitialCode.clear();
-    } else {
-        ShowInitialCode();
+    if (auto text = pastedBytes()) {
+        values_.InitialCode = std::move(*text);
+        if (const Failure failure = CheckCode(values_.InitialCode, CodeSource::Clipboard)) {
+            ShowError(*failure);
+            values_.InitialCode.clear();
+        } else {
+            ShowInitialCode();
+        }
     }
     bbnPaste->setEnabled(true);
 }
 
 void TfrmDecoder::bbnCopyClick() {
-    if (!TheDesktop().setClipboardText(ToDisplay(WithLineFeeds(FinalText)).text)) {
+    if (!TheDesktop().setClipboardText(ToDisplay(WithLineFeeds(values_.FinalText)).text)) {
         ShowError(messages::kCannotCopyText);
     }
 }
 
-void TfrmDecoder::bbnSaveTextClick() {
-    if (const auto chosen = dlgSaveText.execute(this)) SaveFinalText(*chosen);
-    dlgSaveText.reset();
-}
-
 bool TfrmDecoder::SaveFinalText(const QString& fileName) {
-    if (WriteFileAtomically(LocalPath(fileName), WithLineFeeds(FinalText))) return true;
-    ShowError(messages::kCannotSaveFile);
-    return false;
+    return writeResult(fileName, WithLineFeeds(values_.FinalText));
 }
 
 // --- The decoding run ---
 
 void TfrmDecoder::bbnDecodeClick() {
-    FinalText.clear();
-    if (takeStopRequest()) return;
-    if (edtKeyFile->text().isEmpty()) {
-        ShowError(messages::kKeyFileNotFound);
-        return;
-    }
-    auto key = loadKeyForRun(edtKeyFile->text(), KeyUse::Decoding);
-    if (!key) return;
-    key_ = std::move(*key);
-    bbnDecode->setText(QStringLiteral("STOP"));
-    DecodeInitialCode();
+    values_.FinalText.clear();
+    requestRun(edtKeyFile->text());
 }
 
 void TfrmDecoder::DecodeInitialCode() {
-    const QScopedValueRollback<bool> underway(runUnderway_, true);
-    Running = true;
-    runFailed_ = false;
-    CopyWasEnabled = false;
-    SaveWasEnabled = false;
-    if (!QuickMode) DisableForRun();
+    runInWindow([this] { return decodeIntoFinalText(); });
+}
+
+RunEnd TfrmDecoder::decodeIntoFinalText() {
+    const std::string& code = values_.InitialCode;
     // With no code loaded there is nothing to decode: the run ends at once, its final text empty.
-    if (!InitialCode.empty()) {
-        const std::size_t groups =
-            InitialCode.size() < kCodeHeaderLength ? 0 : (InitialCode.size() - kCodeHeaderLength) / key_.codeWidth;
-        RunProgress progress(*prbDecoding, groups);
-        std::string text;
-        const DecodeEnd end =
-            DecodeCode(key_, InitialCode, LineBreak::CrLf, text, KeepResponsive(progress, Running));
-        if (end == DecodeEnd::Finished) {
-            FinalText = std::move(text);
-            showFinalText();
-        } else if (end == DecodeEnd::Stopped) {
-            Cancelled = true;
-        } else {
-            runFailed_ = true;
-            FinalText.clear();
-            prbDecoding->setValue(0);
-            ShowError(*DecodeFailure(end));
-        }
+    if (code.empty()) return RunEnd::Finished;
+    const std::size_t groups =
+        code.size() < kCodeHeaderLength ? 0 : (code.size() - kCodeHeaderLength) / runKey().codeWidth;
+    RunProgress progress(*prbDecoding, groups);
+    std::string text;
+    const DecodeEnd end = DecodeCode(runKey(), code, LineBreak::CrLf, text, keepResponsive(progress));
+    if (end == DecodeEnd::Stopped) return RunEnd::Stopped;
+    if (end != DecodeEnd::Finished) {
+        values_.FinalText.clear();
+        prbDecoding->setValue(0);
+        ShowError(*DecodeFailure(end));
+        return RunEnd::Failed;
     }
-    if (!QuickMode) RestoreAfterRun();
-    bbnDecode->setText(QStringLiteral("Decode"));
-    prbDecoding->setValue(0);
-    Running = false;
+    values_.FinalText = std::move(text);
+    showFinalText();
+    return RunEnd::Finished;
 }
 
-void TfrmDecoder::showFinalText() {
-    const bool tooLong = FinalText.size() > kLongestShownText;
-    mmoText->setCentred(tooLong);
-    mmoText->setBytes(tooLong ? kFinalTextTooLong : FinalText);
-}
-
-void TfrmDecoder::DisableForRun() {
-    if (bbnCopy->isEnabled()) CopyWasEnabled = true;
-    if (bbnSaveText->isEnabled()) SaveWasEnabled = true;
-    for (QWidget* control : std::initializer_list<QWidget*>{bbnBrowseKey, bbnCopy, bbnLoadCode, bbnPaste, bbnSaveText,
-                                                            spbC, switchButton, spbExit, lblHyperLink}) {
-        control->setEnabled(false);
-    }
-}
-
-void TfrmDecoder::RestoreAfterRun() {
-    bbnBrowseKey->setEnabled(true);
-    if (CopyWasEnabled) bbnCopy->setEnabled(true);
-    bbnLoadCode->setEnabled(true);
-    bbnPaste->setEnabled(true);
-    if (SaveWasEnabled) bbnSaveText->setEnabled(true);
-    spbC->setEnabled(true);
-    switchButton->setEnabled(true);
-    spbExit->setEnabled(true);
-    lblHyperLink->setEnabled(true);
-}
+void TfrmDecoder::showFinalText() { mmoText->showBytesOrNotice(values_.FinalText, kFinalTextTooLong); }
 
 }  // namespace veskarin

@@ -24,39 +24,34 @@ public:
     explicit TfrmDecoder(const QStringList& arguments);
     ~TfrmDecoder() override;
 
-    std::string InitialCode;
-    // Every line break in it is CR LF; it leaves the program with LF.
-    std::string FinalText;
+    // The decoder's own program-wide values.
+    struct DecoderValues {
+        std::string InitialCode;
+        // Every line break in it is CR LF; it leaves the program with LF.
+        std::string FinalText;
+    };
+    const DecoderValues& values() const { return values_; }
 
 private:
     void createControls();
-    void ApplyCompactLayout() override;
-    void FinishStartup() override;
-    void QuickDecode(const QString& file);
+    RunDesign designedRun();
 
     bool LoadCodeFile(const QString& fileName);
     void ShowInitialCode();
     bool SaveFinalText(const QString& fileName);
     void DecodeInitialCode();
-    void DisableForRun();
-    void RestoreAfterRun();
+    RunEnd decodeIntoFinalText();
     void showFinalText();
 
     void mmoCodeChange();
     void mmoTextChange();
     void edtKeyFileChange();
-    void bbnBrowseKeyClick();
     void bbnLoadCodeClick();
     void bbnPasteClick();
     void bbnCopyClick();
-    void bbnSaveTextClick();
     void bbnDecodeClick();
-    void bbnCancelQuickDecodingClick();
 
-    Key key_;
-    bool CopyWasEnabled = false;
-    bool SaveWasEnabled = false;
-    bool runFailed_ = false;  // the last run ended with a message (version or key wrong)
+    DecoderValues values_;
 
     FileDialog dlgLoadCode;
     FileDialog dlgLoadKey;

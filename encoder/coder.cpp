@@ -1,15 +1,10 @@
 #include "coder.h"
 
-#include <QScopedValueRollback>
-
 #include <algorithm>
 
-#include "core/atomic_file.h"
 #include "core/encoding.h"
 #include "core/messages.h"
-#include "core/text_file.h"
 #include "newkey.h"
-#include "shell/command_line.h"
 #include "shell/controls.h"
 #include "shell/desktop.h"
 #include "shell/launcher.h"
@@ -37,8 +32,8 @@ TfrmCoder::TfrmCoder(const QStringList& arguments)
       dlgSaveCode("dlgSaveCode", "Save code", "Encoded text files (*.etx)|*.etx|All files (*.*)|*.*", "etx",
                   true) {
     createControls();
-    TooLongShown = false;
-    FormCreate(arguments, {&dlgLoadInitial, &dlgOpenKey, &dlgSaveCode},
+    values_.TooLongShown = false;
+    FormCreate(arguments, designedRun(), {&dlgLoadInitial, &dlgOpenKey, &dlgSaveCode},
                QString::fromStdString(Unscramble(kStoredEncoderCaption)));
 }
 
@@ -80,67 +75,40 @@ void TfrmCoder::createControls() {
 
     connect(mmoInitial, &ByteMemo::changed, this, &TfrmCoder::mmoInitialChange);
     connect(edtKeyFile, &QLineEdit::textChanged, this, &TfrmCoder::edtKeyFileChange);
-    connect(bbnBrowseKeyFile, &QPushButton::clicked, this, &TfrmCoder::bbnBrowseKeyFileClick);
+    connect(bbnBrowseKeyFile, &QPushButton::clicked, this, [this] { browseKeyFile(*edtKeyFile); });
     connect(bbnNewKey, &QPushButton::clicked, this, &TfrmCoder::bbnNewKeyClick);
     connect(bbnLoad, &QPushButton::clicked, this, &TfrmCoder::bbnLoadClick);
     connect(bbnPaste, &QPushButton::clicked, this, &TfrmCoder::bbnPasteClick);
     connect(bbnClear, &QPushButton::clicked, this, &TfrmCoder::bbnClearClick);
     connect(bbnCopy, &QPushButton::clicked, this, &TfrmCoder::bbnCopyClick);
-    connect(bbnSaveCode, &QPushButton::clicked, this, &TfrmCoder::bbnSaveCodeClick);
+    connect(bbnSaveCode, &QPushButton::clicked, this, &TfrmCoder::saveThroughDialog);
     connect(bbnEncode, &QPushButton::clicked, this, &TfrmCoder::bbnEncodeClick);
-    connect(bbnCancelQuickEncoding, &QPushButton::clicked, this, &TfrmCoder::bbnCancelQuickEncodingClick);
 }
 
-// --- Command line and quick encoding ---
-
-void TfrmCoder::ApplyCompactLayout() {
-    applyCompactLayout({{mmoInitial, mmoCode, Label3, bbnLoad, bbnPaste, bbnClear, bbnEncode, bbnBrowseKeyFile,
-                         bbnNewKey, bbnCopy, bbnSaveCode, prbInitialCapacity, spbExit, spbC, switchButton, Bevel1,
-                         edtKeyFile, lblHyperLink},
-                        Label1,
-                        Label2,
-                        prbCoding,
-                        imgLogo,
-                        bbnCancelQuickEncoding});
-}
-
-void TfrmCoder::FinishStartup() {
-    const bool settingsRead = restorePosition();
-    if (QuickMode) {
-        // Without settings the message stays up and closing it ends the program; nothing is encoded.
-        if (settingsRead) {
-            QuickEncode(CommandFile);
-        } else {
-            show();
-        }
-    }
-    if (OpenFileMode) {
-        LoadTextFile(CommandFile);
-        ShowInitialText();
-    }
-}
-
-void TfrmCoder::QuickEncode(const QString& file) {
-    show();
-    const QString keyFileName = ChooseKeyFile(dlgOpenKey, QString());
-    // A text that cannot be read is not encoded as an empty one: the message stays on screen.
-    if (!LoadTextFile(file)) return endWithMessageOrClose();
-    auto key = loadKeyForRun(keyFileName, KeyUse::Encoding);
-    if (!key) return endWithMessageOrClose();
-    key_ = std::move(*key);
-    activateWindow();
-    setFocus();
-    Label2->setText(Label2->text() + NameWithoutFolder(keyFileName));
-    Label2->adjustSize();
-    EncodeInitialText();
-    if (Cancelled) return CloseMainWindow();
-    saveQuickResult(WithExtension(file, QStringLiteral(".etx")), dlgSaveCode,
-                    [this](const QString& target) { return SaveFinalCode(target); });
-}
-
-void TfrmCoder::bbnCancelQuickEncodingClick() {
-    Running = false;
-    CloseMainWindow();
+// The encoder's controls for its run, its compact layout and its quick run.
+MainWindow::RunDesign TfrmCoder::designedRun() {
+    return {.runButton = bbnEncode,
+            .runCaption = QStringLiteral("Encode"),
+            .progress = prbCoding,
+            .disabledDuringRun = {bbnBrowseKeyFile, bbnClear, bbnCopy, bbnLoad, bbnNewKey, bbnPaste, bbnSaveCode, spbC,
+                                  switchButton, spbExit, lblHyperLink},
+            .copy = bbnCopy,
+            .save = bbnSaveCode,
+            .hiddenWhenCompact = {mmoInitial, mmoCode, Label3, bbnLoad, bbnPaste, bbnClear, bbnEncode,
+                                  bbnBrowseKeyFile, bbnNewKey, bbnCopy, bbnSaveCode, prbInitialCapacity, spbExit, spbC,
+                                  switchButton, Bevel1, edtKeyFile, lblHyperLink},
+            .sourceLabel = Label1,
+            .keyLabel = Label2,
+            .logo = imgLogo,
+            .cancel = bbnCancelQuickEncoding,
+            .keyDialog = &dlgOpenKey,
+            .saveDialog = &dlgSaveCode,
+            .keyFor = KeyUse::Encoding,
+            .resultExtension = QStringLiteral(".etx"),
+            .loadInput = [this](const QString& file) { return LoadTextFile(file); },
+            .showInput = [this] { ShowInitialText(); },
+            .run = [this] { EncodeInitialText(); },
+            .saveResult = [this](const QString& file) { return SaveFinalCode(file); }};
 }
 
 // --- Main window ---
@@ -152,38 +120,19 @@ void TfrmCoder::mmoInitialChange() {
     // no free capacity; a value under the bar's range would keep the bar where it stood.
     const auto freeCapacity = static_cast<qint64>(kLongestShownText) - static_cast<qint64>(shown.size());
     prbInitialCapacity->setValue(static_cast<int>(std::max<qint64>(freeCapacity, 0)));
-    if (!TooLongShown) InitialText = shown;
-    bbnClear->setEnabled(!InitialText.empty());
+    if (!values_.TooLongShown) values_.InitialText = shown;
+    bbnClear->setEnabled(!values_.InitialText.empty());
 }
 
 void TfrmCoder::ShowInitialText() {
-    if (InitialText.size() > kLongestShownText) {
-        TooLongShown = true;
-        mmoInitial->setReadOnly(true);
-        mmoInitial->setCentred(true);
-        mmoInitial->setBytes(kInitialTextTooLong);
-    } else {
-        TooLongShown = false;
-        mmoInitial->setReadOnly(false);
-        mmoInitial->setCentred(false);
-        mmoInitial->setBytes(InitialText);
-    }
+    values_.TooLongShown = values_.InitialText.size() > kLongestShownText;
+    mmoInitial->setReadOnly(values_.TooLongShown);
+    mmoInitial->showBytesOrNotice(values_.InitialText, kInitialTextTooLong);
 }
 
-bool TfrmCoder::LoadTextFile(const QString& fileName) {
-    InitialText.clear();
-    Result<std::string> text = ReadUpToEndMark(LocalPath(fileName));
-    if (!text) {
-        ShowError(text.failure());
-        return false;
-    }
-    InitialText = std::move(text.value());
-    return true;
-}
+bool TfrmCoder::LoadTextFile(const QString& fileName) { return readInputFile(fileName, values_.InitialText); }
 
 void TfrmCoder::edtKeyFileChange() { bbnEncode->setEnabled(true); }
-
-void TfrmCoder::bbnBrowseKeyFileClick() { edtKeyFile->setText(ChooseKeyFile(dlgOpenKey, edtKeyFile->text())); }
 
 void TfrmCoder::bbnNewKeyClick() {
     frmNewKey->show();
@@ -195,7 +144,7 @@ void TfrmCoder::bbnLoadClick() {
         bbnLoad->setEnabled(false);
         LoadTextFile(*chosen);
         ShowInitialText();
-        FinalCode.clear();
+        values_.FinalCode.clear();
         mmoCode->setCentred(false);
         mmoCode->setBytes({});
         bbnLoad->setEnabled(true);
@@ -206,21 +155,16 @@ void TfrmCoder::bbnLoadClick() {
 
 void TfrmCoder::bbnPasteClick() {
     bbnPaste->setEnabled(false);
-    const auto text = TheDesktop().clipboardText();
-    if (!text) {
-        ShowError(messages::kCannotPasteText);
-        bbnPaste->setEnabled(true);
-        return;
+    if (auto text = pastedBytes()) {
+        values_.InitialText = std::move(*text);
+        ShowInitialText();
+        bbnEncode->setEnabled(true);
     }
-    // Pasted text becomes UTF-8.
-    InitialText = FromDisplay(*text, TextEncoding::Utf8);
-    ShowInitialText();
     bbnPaste->setEnabled(true);
-    bbnEncode->setEnabled(true);
 }
 
 void TfrmCoder::bbnClearClick() {
-    TooLongShown = false;
+    values_.TooLongShown = false;
     mmoInitial->setBytes({});
     mmoInitial->setCentred(false);
     mmoInitial->setReadOnly(false);
@@ -228,94 +172,41 @@ void TfrmCoder::bbnClearClick() {
 }
 
 void TfrmCoder::bbnCopyClick() {
-    if (!TheDesktop().setClipboardText(ToDisplay(FinalCode).text)) ShowError(messages::kCannotCopyCode);
+    if (!TheDesktop().setClipboardText(ToDisplay(values_.FinalCode).text)) ShowError(messages::kCannotCopyCode);
 }
 
-void TfrmCoder::bbnSaveCodeClick() {
-    if (const auto chosen = dlgSaveCode.execute(this)) SaveFinalCode(*chosen);
-    dlgSaveCode.reset();
-}
-
-bool TfrmCoder::SaveFinalCode(const QString& fileName) {
-    if (WriteFileAtomically(LocalPath(fileName), FinalCode)) return true;
-    ShowError(messages::kCannotSaveFile);
-    return false;
-}
+bool TfrmCoder::SaveFinalCode(const QString& fileName) { return writeResult(fileName, values_.FinalCode); }
 
 // --- The encoding run ---
 
 void TfrmCoder::bbnEncodeClick() {
-    FinalCode.clear();
-    if (takeStopRequest()) return;
-    auto key = loadKeyForRun(edtKeyFile->text(), KeyUse::Encoding);
-    if (!key) return;
-    key_ = std::move(*key);
-    bbnEncode->setText(QStringLiteral("STOP"));
-    EncodeInitialText();
+    values_.FinalCode.clear();
+    requestRun(edtKeyFile->text());
 }
 
 void TfrmCoder::EncodeInitialText() {
-    const QScopedValueRollback<bool> underway(runUnderway_, true);
-    Running = true;
-    CopyWasEnabled = false;
-    SaveWasEnabled = false;
-    if (!QuickMode) DisableForRun();
+    runInWindow([this] { return encodeIntoFinalCode(); });
+}
+
+RunEnd TfrmCoder::encodeIntoFinalCode() {
     // The run works on its own copy: edits made in the memo meanwhile serve the next run.
-    const std::string text = InitialText;
+    const std::string text = values_.InitialText;
     RunProgress progress(*prbCoding, text.size());
     // The run writes into the (emptied) final code's own memory, taken out of it for the run, so a
     // STOP that empties the final code cannot pull it from under the run, and runs after the first
     // write into pages already there instead of touching fresh ones for every digit.
     std::string code;
-    code.swap(FinalCode);
-    const bool completed = EncodeText(key_, columns_, text, code, KeepResponsive(progress, Running));
+    code.swap(values_.FinalCode);
+    const bool completed = EncodeText(runKey(), columns_, text, code, keepResponsive(progress));
     if (!completed) code.clear();  // a stopped run leaves the final code empty, as its STOP made it
-    FinalCode.swap(code);
-    if (completed) {
-        showFinalCode();
-        bbnCopy->setEnabled(!FinalCode.empty());
-        bbnSaveCode->setEnabled(!FinalCode.empty());
-    } else {
-        Cancelled = true;
-    }
-    if (!QuickMode) RestoreAfterRun();
-    bbnEncode->setText(QStringLiteral("Encode"));
-    prbCoding->setValue(0);
-    Running = false;
+    values_.FinalCode.swap(code);
+    if (!completed) return RunEnd::Stopped;
+    showFinalCode();
+    bbnCopy->setEnabled(!values_.FinalCode.empty());
+    bbnSaveCode->setEnabled(!values_.FinalCode.empty());
+    return RunEnd::Finished;
 }
 
-void TfrmCoder::showFinalCode() {
-    mmoCode->setCentred(false);
-    if (FinalCode.size() <= kLongestShownText) {
-        mmoCode->setBytes(FinalCode);
-    } else {
-        mmoCode->setCentred(true);
-        mmoCode->setBytes(kFinalCodeTooLong);
-    }
-}
-
-void TfrmCoder::DisableForRun() {
-    if (bbnCopy->isEnabled()) CopyWasEnabled = true;
-    if (bbnSaveCode->isEnabled()) SaveWasEnabled = true;
-    for (QWidget* control : std::initializer_list<QWidget*>{bbnBrowseKeyFile, bbnClear, bbnCopy, bbnLoad, bbnNewKey,
-                                                            bbnPaste, bbnSaveCode, spbC, switchButton, spbExit,
-                                                            lblHyperLink}) {
-        control->setEnabled(false);
-    }
-}
-
-void TfrmCoder::RestoreAfterRun() {
-    bbnBrowseKeyFile->setEnabled(true);
-    bbnClear->setEnabled(true);
-    if (CopyWasEnabled) bbnCopy->setEnabled(true);
-    bbnLoad->setEnabled(true);
-    bbnNewKey->setEnabled(true);
-    bbnPaste->setEnabled(true);
-    if (SaveWasEnabled) bbnSaveCode->setEnabled(true);
-    spbC->setEnabled(true);
-    switchButton->setEnabled(true);
-    spbExit->setEnabled(true);
-    lblHyperLink->setEnabled(true);
-}
+void TfrmCoder::showFinalCode() { mmoCode->showBytesOrNotice(values_.FinalCode, kFinalCodeTooLong); }
 
 }  // namespace veskarin

@@ -30,41 +30,37 @@ public:
     void setNewKeyWindow(TfrmNewKey* window) { frmNewKey = window; }
     QLineEdit* keyFileEdit() const { return edtKeyFile; }
 
-    std::string InitialText;
-    std::string FinalCode;
-    bool TooLongShown = false;
+    // The encoder's own program-wide values.
+    struct EncoderValues {
+        std::string InitialText;
+        std::string FinalCode;
+        bool TooLongShown = false;
+    };
+    const EncoderValues& values() const { return values_; }
 
 private:
     void createControls();
-    void ApplyCompactLayout() override;
-    void FinishStartup() override;
-    void QuickEncode(const QString& file);
+    RunDesign designedRun();
 
     bool LoadTextFile(const QString& fileName);
     void ShowInitialText();
     void EncodeInitialText();
-    void DisableForRun();
-    void RestoreAfterRun();
+    RunEnd encodeIntoFinalCode();
     bool SaveFinalCode(const QString& fileName);
     void showFinalCode();
 
     void mmoInitialChange();
     void edtKeyFileChange();
-    void bbnBrowseKeyFileClick();
     void bbnNewKeyClick();
     void bbnLoadClick();
     void bbnPasteClick();
     void bbnClearClick();
     void bbnCopyClick();
-    void bbnSaveCodeClick();
     void bbnEncodeClick();
-    void bbnCancelQuickEncodingClick();
 
+    EncoderValues values_;
     TfrmNewKey* frmNewKey = nullptr;
     ColumnStream columns_;  // keyed once, when the window is made
-    Key key_;
-    bool CopyWasEnabled = false;
-    bool SaveWasEnabled = false;
 
     FileDialog dlgLoadInitial;
     FileDialog dlgOpenKey;

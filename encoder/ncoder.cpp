@@ -8,7 +8,7 @@
 #include "shell/error.h"
 #include "shell/launcher.h"
 #include "shell/local_name.h"
-#include "shell/program.h"
+#include "shell/main_window.h"
 
 namespace veskarin {
 

@@ -1,5 +1,7 @@
 #include "byte_memo.h"
 
+#include "window_messages.h"
+
 #include <QEvent>
 #include <QFontMetricsF>
 #include <QTextBlock>
@@ -73,6 +75,12 @@ void ByteMemo::setCentred(bool centred) {
     QTextOption option = document()->defaultTextOption();
     option.setAlignment(centred ? Qt::AlignHCenter : Qt::AlignLeft);
     document()->setDefaultTextOption(option);
+}
+
+void ByteMemo::showBytesOrNotice(std::string_view bytes, std::string_view notice) {
+    const bool tooLong = bytes.size() > kLongestShownText;
+    setCentred(tooLong);
+    setBytes(tooLong ? notice : bytes);
 }
 
 bool ByteMemo::lengthensPastLimit(const QString& rawText) const {

@@ -31,6 +31,8 @@ public:
     // not lengthen the text always goes through.
     void setMaxLength(std::size_t maxLength) { maxLength_ = maxLength; }
     void setCentred(bool centred);
+    // Shows the bytes, or centred in their place the notice when they are longer than a memo shows.
+    void showBytesOrNotice(std::string_view bytes, std::string_view notice);
 
 protected:
     void changeEvent(QEvent* event) override;

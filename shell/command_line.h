@@ -11,7 +11,7 @@ struct StartMode {
     enum class Kind { Normal, OpenFile, Quick };
     Kind kind = Kind::Normal;
     // A full path in quick mode; in open-file mode the first argument as it was given.
-    QString commandFile;
+    QString fileName;
 };
 
 // Reads the arguments after the program's name. A first argument equal to `verb` in any letter case

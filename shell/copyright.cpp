@@ -2,10 +2,9 @@
 
 #include "desktop.h"
 #include "fixed_dialog.h"
-#include "label_click.h"
+#include "hyperlink.h"
 #include "launcher.h"
 #include "logo.h"
-#include "maker.h"
 #include "stored_texts.h"
 
 #include <QAction>

@@ -4,7 +4,7 @@
 
 #include <functional>
 
-#include "label_click.h"
+#include "hyperlink.h"
 
 class QAction;
 class QFrame;

@@ -1,7 +1,6 @@
 #include "desktop.h"
 
 #include "file_dialog.h"
-#include "name_filters.h"
 
 #include <QClipboard>
 #include <QDesktopServices>
@@ -9,6 +8,7 @@
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QScreen>
 
 #include <algorithm>
@@ -76,6 +76,24 @@ void PlaceBelow(QDialog& dialog, const QRect& area) {
 }  // namespace
 
 Desktop::~Desktop() = default;
+
+QStringList NameFiltersFromBarForm(const QString& filter) {
+    static const QRegularExpression kPatternsInDescription(QStringLiteral("\\s*\\([^()]*\\)\\s*$"));
+    const QStringList parts = filter.split(QLatin1Char('|'));
+    QStringList nameFilters;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        QString description = parts[i];
+        description.remove(kPatternsInDescription);
+        QStringList patterns = parts[i + 1].split(QLatin1Char(';'), Qt::SkipEmptyParts);
+        for (QString& pattern : patterns) {
+            pattern = pattern.trimmed();
+            if (pattern == QStringLiteral("*.*")) pattern = QStringLiteral("*");
+        }
+        nameFilters << description + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) +
+                           QLatin1Char(')');
+    }
+    return nameFilters;
+}
 
 std::optional<QString> Desktop::runFileDialog(QWidget* parent, const FileDialogRequest& request) {
     DesignedFileDialog dialog(parent, request);

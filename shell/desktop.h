@@ -2,6 +2,7 @@
 
 #include <QRect>
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 
 #include <optional>
@@ -43,5 +44,11 @@ public:
 Desktop& TheDesktop();
 // nullptr restores the real desktop. The caller keeps ownership.
 void InstallDesktop(Desktop* desktop);
+
+// Turns a filter of description|patterns pairs ("Text files (*.txt)|*.txt|All files (*.*)|*.*")
+// into the file dialog's name filters ("Text files (*.txt)", "All files (*)"). The patterns after
+// the bar are the ones that count; "*.*" becomes "*", which on Linux also matches names without a
+// dot.
+QStringList NameFiltersFromBarForm(const QString& filter);
 
 }  // namespace veskarin

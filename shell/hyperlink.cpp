@@ -1,16 +1,42 @@
 #include "hyperlink.h"
 
 #include "desktop.h"
-#include "label_click.h"
 #include "launcher.h"
-#include "maker.h"
 
 #include <QAction>
 #include <QEvent>
 #include <QLabel>
 #include <QMenu>
+#include <QMouseEvent>
+#include <QUrl>
 
 namespace veskarin {
+namespace {
+
+// The host name part of kWebAddress, as the web link shows it.
+QString WebHostName() { return QUrl(QString::fromUtf8(kWebAddress)).host(); }
+
+}  // namespace
+
+bool LabelClicks::isClick(const QWidget& label, const QEvent& event) {
+    switch (event.type()) {
+        case QEvent::MouseButtonPress:
+            leftPressed_ = leftPressed_ || static_cast<const QMouseEvent&>(event).button() == Qt::LeftButton;
+            return false;
+        case QEvent::MouseButtonDblClick:
+            leftPressed_ = false;
+            return false;
+        case QEvent::MouseButtonRelease: {
+            const auto& mouse = static_cast<const QMouseEvent&>(event);
+            if (mouse.button() != Qt::LeftButton) return false;
+            const bool pressedHere = leftPressed_;
+            leftPressed_ = false;
+            return pressedHere && label.rect().contains(mouse.position().toPoint());
+        }
+        default:
+            return false;
+    }
+}
 
 HyperLink::HyperLink(QLabel* label, QWidget* owner)
     : QObject(owner),

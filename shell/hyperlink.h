@@ -2,14 +2,30 @@
 
 #include <QObject>
 
-#include "label_click.h"
-
 class QAction;
+class QEvent;
 class QLabel;
 class QMenu;
 class QWidget;
 
 namespace veskarin {
+
+// The maker's addresses, set as build options. The web address is a scheme and a host name, with no
+// path and no trailing slash.
+inline constexpr char kWebAddress[] = VESKARIN_WEB_ADDRESS;
+inline constexpr char kContactAddress[] = VESKARIN_CONTACT_ADDRESS;
+
+// Tells a label's clicks among its mouse events: the left button pressed and released over the
+// label. A double-click is one click, as for a button: the system sends its second press as a
+// double-click event, and the release after that does not count again.
+class LabelClicks {
+public:
+    // Takes every event of the label; true for the release that completes a click.
+    bool isClick(const QWidget& label, const QEvent& event);
+
+private:
+    bool leftPressed_ = false;
+};
 
 // The web link of a main window: the label `lblHyperLink` with its pop-up menu `ppmHyperlink`.
 // A click opens the maker's web site; the menu's "copy" puts the address with a trailing slash on the

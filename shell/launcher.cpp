@@ -16,14 +16,14 @@ void LaunchFile(const QString& target) {
     }
 }
 
-QString OtherProgramPath(const QString& installDir, const QString& programName) {
-    if (installDir.endsWith(QLatin1Char('/'))) return installDir + programName;
-    return installDir + QLatin1Char('/') + programName;
+QString OtherProgramPath(const QString& installFolder, const QString& programName) {
+    if (installFolder.endsWith(QLatin1Char('/'))) return installFolder + programName;
+    return installFolder + QLatin1Char('/') + programName;
 }
 
-void SwitchToProgram(const QString& installDir, const QString& programName) {
-    if (installDir.isEmpty()) return;
-    LaunchFile(OtherProgramPath(installDir, programName));
+void SwitchToProgram(const QString& installFolder, const QString& programName) {
+    if (installFolder.isEmpty()) return;
+    LaunchFile(OtherProgramPath(installFolder, programName));
 }
 
 }  // namespace veskarin

@@ -13,11 +13,11 @@ inline constexpr char kDecoderProgramName[] = "glyphopen";
 void LaunchFile(const QString& target);
 
 // The other program's file in the installation folder.
-QString OtherProgramPath(const QString& installDir, const QString& programName);
+QString OtherProgramPath(const QString& installFolder, const QString& programName);
 
 // Starts the other program from the installation folder. With no installation folder known it
 // starts nothing: a bare name would be looked for on PATH or in the current folder, neither of which
 // the user chose.
-void SwitchToProgram(const QString& installDir, const QString& programName);
+void SwitchToProgram(const QString& installFolder, const QString& programName);
 
 }  // namespace veskarin

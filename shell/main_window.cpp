@@ -1,17 +1,26 @@
 #include "main_window.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
+#include <QScopedValueRollback>
+
+#include "core/atomic_file.h"
+#include "core/messages.h"
+#include "core/text_file.h"
 
 #include "command_line.h"
+#include "byte_text.h"
 #include "controls.h"
 #include "copyright.h"
+#include "desktop.h"
 #include "error.h"
 #include "file_dialog.h"
 #include "launcher.h"
 #include "local_name.h"
 #include "logo.h"
+#include "window_messages.h"
 
 namespace veskarin {
 namespace {
@@ -22,8 +31,9 @@ constexpr int kCompactGap = 6;
 
 }  // namespace
 
-MainWindow::MainWindow(const Design& design)
-    : placement_([this](std::string_view sentence) { ShowError(sentence); }, CloseOnMessageClose), design_(design) {
+MainWindow::MainWindow(const WindowDesign& design)
+    : design_(design),
+      placement_([this](std::string_view sentence) { ShowError(sentence); }, state_.CloseOnMessageClose) {
     setObjectName(QString::fromLatin1(design.objectName));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
@@ -61,38 +71,53 @@ QLabel* MainWindow::createLogo(const QRect& geometry) {
     return logo;
 }
 
-void MainWindow::FormCreate(const QStringList& arguments, std::initializer_list<FileDialog*> dialogs,
-                            const QString& caption) {
-    Cancelled = false;
-    FormsCreated = 0;
-    CloseOnMessageClose = false;
-    OpenFileMode = false;
-    QuickMode = false;
-    Running = false;
+void MainWindow::FormCreate(const QStringList& arguments, RunDesign designedRun,
+                            std::initializer_list<FileDialog*> dialogs, const QString& caption) {
+    run_ = std::move(designedRun);
+    connect(run_.cancel, &QPushButton::clicked, this, &MainWindow::cancelQuickRun);
+    state_.Cancelled = false;
+    state_.FormsCreated = 0;
+    state_.CloseOnMessageClose = false;
+    state_.OpenFileMode = false;
+    state_.QuickMode = false;
+    state_.Running = false;
     lblHyperLink->setCursor(Qt::PointingHandCursor);
     const StartMode mode = ExamineCommandLine(arguments, QString::fromLatin1(design_.verb));
-    CommandFile = mode.commandFile;
+    state_.CommandFile = mode.fileName;
     if (mode.kind == StartMode::Kind::Quick) {
-        QuickMode = true;
+        state_.QuickMode = true;
         ApplyCompactLayout();
     }
-    OpenFileMode = mode.kind == StartMode::Kind::OpenFile;
-    StartDir = QDir::currentPath();
-    for (FileDialog* dialog : dialogs) dialog->setInitialDir(StartDir);
+    state_.OpenFileMode = mode.kind == StartMode::Kind::OpenFile;
+    state_.StartDir = QDir::currentPath();
+    for (FileDialog* dialog : dialogs) dialog->setInitialDir(state_.StartDir);
     countTowardStartup();
     setWindowTitle(caption);
+}
+
+void MainWindow::FinishStartup() {
+    const bool settingsRead = placeFromSettings();
+    if (state_.QuickMode) {
+        // Without settings the message stays up and closing it ends the program; nothing is run.
+        if (settingsRead) {
+            quickRunOn(state_.CommandFile);
+        } else {
+            show();
+        }
+    }
+    if (state_.OpenFileMode && run_.loadInput(state_.CommandFile)) run_.showInput();
 }
 
 void MainWindow::setErrorWindow(TfrmError* window) {
     frmError = window;
     connect(frmError, &TfrmError::closed, this, [this] {
-        if (CloseOnMessageClose) CloseMainWindow();
+        if (state_.CloseOnMessageClose) CloseMainWindow();
     });
 }
 
 void MainWindow::countTowardStartup() {
-    ++FormsCreated;
-    if (FormsCreated == design_.windowCount) FinishStartup();
+    ++state_.FormsCreated;
+    if (state_.FormsCreated == design_.windowCount) FinishStartup();
 }
 
 void MainWindow::ShowError(std::string_view sentence) {
@@ -113,82 +138,212 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     if (!ended_) FormClose();
     ended_ = true;
     // Leaving the program stops a run in the window; a quick run goes on to its end.
-    if (!QuickMode) Running = false;
+    if (!state_.QuickMode) state_.Running = false;
     event->accept();
     QCoreApplication::quit();
 }
 
 void MainWindow::FormClose() {
-    if (!QuickMode) placement_.SavePosition(*this);
+    if (!state_.QuickMode) placement_.SavePosition(*this);
 }
 
-void MainWindow::applyCompactLayout(const CompactLayout& layout) {
-    for (QWidget* control : layout.hidden) control->hide();
+void MainWindow::ApplyCompactLayout() {
+    for (QWidget* control : run_.hiddenWhenCompact) control->hide();
     // A long name is shortened in its middle to end before the logo; the whole name is its tip.
-    const QString sourceLine = QStringLiteral("Source file: ") + ShownName(NameWithoutFolder(CommandFile));
+    const QString sourceLine = QStringLiteral("Source file: ") + ShownName(NameWithoutFolder(state_.CommandFile));
     const int sourceWidth = kCompactLogoLeft - kCompactGap - 8;
-    layout.sourceLabel->move(8, 8);
-    layout.sourceLabel->setText(layout.sourceLabel->fontMetrics().elidedText(sourceLine, Qt::ElideMiddle, sourceWidth));
-    layout.sourceLabel->setToolTip(sourceLine);
-    layout.sourceLabel->adjustSize();
-    sourceLabel_ = layout.sourceLabel;
-    layout.keyLabel->move(8, 24);
-    layout.keyLabel->setText(QStringLiteral("Key file: "));
-    layout.keyLabel->adjustSize();
-    layout.progress->move(8, 50);
-    layout.logo->show();
-    layout.logo->move(kCompactLogoLeft, 6);
+    run_.sourceLabel->move(8, 8);
+    run_.sourceLabel->setText(run_.sourceLabel->fontMetrics().elidedText(sourceLine, Qt::ElideMiddle, sourceWidth));
+    run_.sourceLabel->setToolTip(sourceLine);
+    run_.sourceLabel->adjustSize();
+    run_.keyLabel->move(8, 24);
+    run_.keyLabel->setText(QStringLiteral("Key file: "));
+    run_.keyLabel->adjustSize();
+    run_.progress->move(8, 50);
+    run_.logo->show();
+    run_.logo->move(kCompactLogoLeft, 6);
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     FixClientSize(*this, width(), kCompactClientHeight);  // centred for its own size
-    layout.cancel->show();
-    layout.cancel->move(381, 65);
+    run_.cancel->show();
+    run_.cancel->move(381, 65);
 }
 
-bool MainWindow::restorePosition() {
+bool MainWindow::placeFromSettings() {
     placement_.RestorePosition(*this);
     return isEnabled();
-}
-
-bool MainWindow::takeStopRequest() {
-    if (!Running && !runUnderway_) return false;
-    Running = false;
-    return true;
 }
 
 QString MainWindow::ChooseKeyFile(FileDialog& dialog, const QString& previous) {
     // A quick run asks for the key over its compact window: the name of the file it is about to
     // encode or decode stays in sight.
-    if (QuickMode && sourceLabel_ != nullptr) {
-        dialog.setKeepInSight(QRect(sourceLabel_->mapToGlobal(QPoint(0, 0)), sourceLabel_->size()));
+    if (state_.QuickMode) {
+        const QLabel& source = *run_.sourceLabel;
+        dialog.setKeepInSight(QRect(source.mapToGlobal(QPoint(0, 0)), source.size()));
     }
     const auto chosen = dialog.execute(this);
-    const QString result = chosen && !chosen->isEmpty() ? *chosen : previous;
+    const QString keyFileName = chosen && !chosen->isEmpty() ? *chosen : previous;
     dialog.reset();
-    return result;
+    return keyFileName;
 }
 
-std::optional<Key> MainWindow::loadKeyForRun(const QString& fileName, KeyUse use) {
-    return LoadKeyForRun(fileName, QuickMode, use, [this](std::string_view sentence) { ShowError(sentence); });
+void MainWindow::browseKeyFile(QLineEdit& keyFileEdit) {
+    keyFileEdit.setText(ChooseKeyFile(*run_.keyDialog, keyFileEdit.text()));
+}
+
+bool MainWindow::takeKeyForRun(const QString& fileName) {
+    auto key = LoadKeyForRun(fileName, state_.QuickMode, run_.keyFor,
+                             [this](std::string_view sentence) { ShowError(sentence); });
+    if (!key) return false;
+    key_ = std::move(*key);
+    return true;
+}
+
+// --- The run ---
+
+bool MainWindow::takeStopRequest() {
+    if (!state_.Running && !runUnderway_) return false;
+    state_.Running = false;
+    return true;
+}
+
+void MainWindow::requestRun(const QString& keyFileName) {
+    if (takeStopRequest()) return;
+    if (keyFileName.isEmpty()) return ShowError(messages::kKeyFileNotFound);
+    if (!takeKeyForRun(keyFileName)) return;
+    run_.runButton->setText(QStringLiteral("STOP"));
+    run_.run();
+}
+
+void MainWindow::runInWindow(const std::function<RunEnd()>& body) {
+    const QScopedValueRollback<bool> underway(runUnderway_, true);
+    state_.Running = true;
+    CopyWasEnabled = false;
+    SaveWasEnabled = false;
+    if (!state_.QuickMode) DisableForRun();
+    lastRunEnd_ = body();
+    if (lastRunEnd_ == RunEnd::Stopped) state_.Cancelled = true;
+    if (!state_.QuickMode) RestoreAfterRun();
+    run_.runButton->setText(run_.runCaption);
+    run_.progress->setValue(0);
+    state_.Running = false;
+}
+
+KeepGoing MainWindow::keepResponsive(RunProgress& progress) {
+    return [this, &progress](std::uint64_t stepsDone) {
+        progress.show(stepsDone);
+        QCoreApplication::processEvents();
+        return state_.Running;
+    };
+}
+
+void MainWindow::DisableForRun() {
+    if (run_.copy->isEnabled()) CopyWasEnabled = true;
+    if (run_.save->isEnabled()) SaveWasEnabled = true;
+    for (QWidget* control : run_.disabledDuringRun) control->setEnabled(false);
+}
+
+void MainWindow::RestoreAfterRun() {
+    for (QWidget* control : run_.disabledDuringRun) {
+        if (control == run_.copy) {
+            if (CopyWasEnabled) control->setEnabled(true);
+        } else if (control == run_.save) {
+            if (SaveWasEnabled) control->setEnabled(true);
+        } else {
+            control->setEnabled(true);
+        }
+    }
+}
+
+// --- The quick run ---
+
+void MainWindow::quickRunOn(const QString& file) {
+    show();
+    const QString keyFileName = ChooseKeyFile(*run_.keyDialog, QString());
+    // An input that cannot be read is not run as an empty one: the message stays on screen.
+    if (!run_.loadInput(file)) return endWithMessageOrClose();
+    if (!takeKeyForRun(keyFileName)) return endWithMessageOrClose();
+    activateWindow();
+    setFocus();
+    run_.keyLabel->setText(run_.keyLabel->text() + NameWithoutFolder(keyFileName));
+    run_.keyLabel->adjustSize();
+    run_.run();
+    if (state_.Cancelled) return CloseMainWindow();
+    // A run that failed leaves its message on screen and writes nothing.
+    if (lastRunEnd_ == RunEnd::Failed) return endWithMessageOrClose();
+    saveQuickResult(WithExtension(file, run_.resultExtension));
+}
+
+void MainWindow::cancelQuickRun() {
+    state_.Running = false;
+    CloseMainWindow();
 }
 
 void MainWindow::endWithMessageOrClose() {
     if (frmError->isVisible()) {
-        CloseOnMessageClose = true;
+        state_.CloseOnMessageClose = true;
     } else {
         CloseMainWindow();
     }
 }
 
-void MainWindow::saveQuickResult(const QString& target, FileDialog& saveDialog,
-                                 const std::function<bool(const QString&)>& save) {
+void MainWindow::saveQuickResult(const QString& target) {
     bool saved = false;
     if (!ExistsLocally(target)) {
-        saved = save(target);
-    } else if (const auto chosen = saveDialog.execute(this)) {
-        saved = save(*chosen);
+        saved = run_.saveResult(target);
+    } else if (const auto chosen = run_.saveDialog->execute(this)) {
+        saved = run_.saveResult(*chosen);
     }
     if (saved) return CloseMainWindow();
     endWithMessageOrClose();
+}
+
+// --- Files and the clipboard ---
+
+bool MainWindow::readInputFile(const QString& fileName, std::string& bytes) {
+    bytes.clear();
+    Result<std::string> read = ReadUpToEndMark(LocalPath(fileName));
+    if (!read) {
+        ShowError(read.failure());
+        return false;
+    }
+    bytes = std::move(read.value());
+    return true;
+}
+
+std::optional<std::string> MainWindow::pastedBytes() {
+    const auto text = TheDesktop().clipboardText();
+    if (!text) {
+        ShowError(messages::kCannotPasteText);
+        return std::nullopt;
+    }
+    // Pasted text becomes UTF-8.
+    return FromDisplay(*text, TextEncoding::Utf8);
+}
+
+void MainWindow::saveThroughDialog() {
+    if (const auto chosen = run_.saveDialog->execute(this)) run_.saveResult(*chosen);
+    run_.saveDialog->reset();
+}
+
+bool MainWindow::writeResult(const QString& fileName, std::string_view bytes) {
+    if (WriteFileAtomically(LocalPath(fileName), bytes)) return true;
+    ShowError(messages::kCannotSaveFile);
+    return false;
+}
+
+// --- The program around its windows ---
+
+void SetUpApplication(const char* programName) {
+    QApplication::setApplicationName(QString::fromLatin1(programName));
+    QGuiApplication::setDesktopFileName(QString::fromLatin1(programName));
+    QApplication::setWindowIcon(VeskarinIcon());
+    QApplication::setQuitOnLastWindowClosed(false);
+}
+
+int RunMessageLoop(MainWindow& window) {
+    if (window.ended()) return 0;
+    if (!window.isVisible()) window.show();
+    return QApplication::exec();
 }
 
 }  // namespace veskarin

@@ -1,7 +1,5 @@
 #include "run_support.h"
 
-#include <QCoreApplication>
-
 #include <algorithm>
 #include <climits>
 
@@ -9,16 +7,16 @@
 
 namespace veskarin {
 
-std::optional<Key> LoadKeyForRun(const QString& fileName, bool quickMode, KeyUse use,
-                                 const std::function<void(std::string_view)>& showError) {
-    if (quickMode && fileName.isEmpty()) return std::nullopt;
+std::optional<Key> LoadKeyForRun(const QString& fileName, bool inQuickRun, KeyUse use,
+                                 const std::function<void(std::string_view)>& showFailure) {
+    if (inQuickRun && fileName.isEmpty()) return std::nullopt;
     Result<Key> key = LoadKeyFile(LocalPath(fileName));
     if (!key) {
-        showError(key.failure());
+        showFailure(key.failure());
         return std::nullopt;
     }
     if (use == KeyUse::Encoding && !CodesFitCodeWidth(key.value())) {
-        showError(messages::kKeyFileUnreadable);
+        showFailure(messages::kKeyFileUnreadable);
         return std::nullopt;
     }
     return std::move(key.value());
@@ -40,14 +38,6 @@ void RunProgress::show(std::uint64_t stepsDone) {
     const qint64 width = std::max(bar_.width(), 1);
     const qint64 pixels = value * width / maximum_;
     nextVisibleValue_ = ((pixels + 1) * maximum_ + width - 1) / width;
-}
-
-KeepGoing KeepResponsive(RunProgress& progress, const bool& running) {
-    return [&progress, &running](std::uint64_t stepsDone) {
-        progress.show(stepsDone);
-        QCoreApplication::processEvents();
-        return running;
-    };
 }
 
 }  // namespace veskarin

@@ -10,7 +10,6 @@
 #include <string_view>
 
 #include "core/key_table.h"
-#include "core/pacing.h"
 #include "local_name.h"
 
 namespace veskarin {
@@ -20,8 +19,8 @@ enum class KeyUse { Encoding, Decoding };
 // Reads the key for a run. In quick mode an empty name means the key dialog was dismissed and fails
 // without a word; every other failure shows its sentence. A key to encode with must also fit its
 // code width.
-std::optional<Key> LoadKeyForRun(const QString& fileName, bool quickMode, KeyUse use,
-                                 const std::function<void(std::string_view)>& showError);
+std::optional<Key> LoadKeyForRun(const QString& fileName, bool inQuickRun, KeyUse use,
+                                 const std::function<void(std::string_view)>& showFailure);
 
 // The progress bar of a run, one step per byte or group; runs longer than a progress bar counts
 // are shown to scale.
@@ -36,9 +35,5 @@ private:
     qint64 maximum_ = 1;
     qint64 nextVisibleValue_ = 0;  // the first value whose filled part is a pixel longer
 };
-
-// What a window's run does at each of its pacing points: shows the progress, lets pending window
-// messages run (a STOP click among them), and goes on while `running` stays set.
-KeepGoing KeepResponsive(RunProgress& progress, const bool& running);
 
 }  // namespace veskarin

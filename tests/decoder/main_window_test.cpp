@@ -16,7 +16,7 @@ TEST_F(MainWindow, CaptionsFitTheirControls) {
 TEST_F(MainWindow, StartsWithItsDesignedControlsAndStates) {
     start();
     EXPECT_EQ(decoder().windowTitle(), "Veskarin  |  Decoder");
-    EXPECT_EQ(decoder().FormsCreated, 3);
+    EXPECT_EQ(decoder().state().FormsCreated, 3);
     EXPECT_FALSE(decoder().isVisible());
     EXPECT_EQ(decoder().size(), QSize(465, 438));
     expectButtons({
@@ -67,7 +67,7 @@ TEST_P(CodeChecks, LoadedFileIsRefusedAndTheMemosKeepWhatTheyShowed) {
     ASSERT_EQ(memoBytes("mmoCode"), "01141234");
     loadCode(GetParam().code, QStringLiteral("bad.etx"));
     EXPECT_EQ(sentenceShown(), GetParam().fileSentence);
-    EXPECT_EQ(decoder().InitialCode, "");
+    EXPECT_EQ(decoder().values().InitialCode, "");
     EXPECT_EQ(memoBytes("mmoCode"), "01141234");
     EXPECT_TRUE(enabled("bbnLoadCode"));
 }
@@ -79,7 +79,7 @@ TEST_P(CodeChecks, PastedCodeIsRefusedAndPasteStaysUsable) {
     desktop.clipboard = QString::fromLatin1(GetParam().code.data(), static_cast<qsizetype>(GetParam().code.size()));
     click("bbnPaste");
     EXPECT_EQ(sentenceShown(), GetParam().pasteSentence);
-    EXPECT_EQ(decoder().InitialCode, "");
+    EXPECT_EQ(decoder().values().InitialCode, "");
     EXPECT_EQ(memoBytes("mmoCode"), "01141234");
     EXPECT_TRUE(enabled("bbnPaste"));
     EXPECT_TRUE(enabled("bbnDecode"));
@@ -92,7 +92,7 @@ TEST_F(MainWindow, AnEndMarkEndsWhatIsReadOfAFile) {
     start();
     loadCode(std::string("01141234\x1a" "garbage\r\n", 18));
     EXPECT_FALSE(messageWindow().isVisible());
-    EXPECT_EQ(decoder().InitialCode, "01141234");
+    EXPECT_EQ(decoder().values().InitialCode, "01141234");
 }
 
 TEST_F(MainWindow, AFileThatCannotBeReadIsReported) {
@@ -100,7 +100,7 @@ TEST_F(MainWindow, AFileThatCannotBeReadIsReported) {
     desktop.answer("dlgLoadCode", sandbox.path("missing.etx"));
     click("bbnLoadCode");
     EXPECT_EQ(sentenceShown(), "Unable to open the file.");
-    EXPECT_EQ(decoder().InitialCode, "");
+    EXPECT_EQ(decoder().values().InitialCode, "");
 }
 
 TEST_F(MainWindow, CancellingTheLoadDialogStillEnablesDecode) {
@@ -115,11 +115,11 @@ TEST_F(MainWindow, ALongCodeShowsTheNoticeAndStillDecodesWhole) {
     start();
     chooseKey();
     loadCode(encode(text));
-    EXPECT_EQ(memoBytes("mmoCode"), decoder().InitialCode);
+    EXPECT_EQ(memoBytes("mmoCode"), decoder().values().InitialCode);
     loadCode(encode(text + "w"));
     EXPECT_EQ(memoBytes("mmoCode"), "The initial text is too long for displaying\r\n(You still can decode it)");
     click("bbnDecode");
-    EXPECT_EQ(decoder().FinalText, text + "w");
+    EXPECT_EQ(decoder().values().FinalText, text + "w");
 }
 
 TEST_F(MainWindow, LoadingEmptiesTheFinalTextAndDisablesCopyAndSave) {
@@ -129,7 +129,7 @@ TEST_F(MainWindow, LoadingEmptiesTheFinalTextAndDisablesCopyAndSave) {
     click("bbnDecode");
     ASSERT_TRUE(enabled("bbnCopy"));
     loadCode(encode("second"), QStringLiteral("second.etx"));
-    EXPECT_EQ(decoder().FinalText, "");
+    EXPECT_EQ(decoder().values().FinalText, "");
     EXPECT_EQ(memoBytes("mmoText"), "");
     EXPECT_FALSE(enabled("bbnCopy"));
     EXPECT_FALSE(enabled("bbnSaveText"));
@@ -142,7 +142,7 @@ TEST_F(MainWindow, PasteKeepsTheFinalTextOfAnEarlierRun) {
     click("bbnDecode");
     desktop.clipboard = QString::fromStdString(encode("other"));
     click("bbnPaste");
-    EXPECT_EQ(decoder().FinalText, "kept");
+    EXPECT_EQ(decoder().values().FinalText, "kept");
     EXPECT_TRUE(enabled("bbnCopy"));
 }
 
@@ -151,7 +151,7 @@ TEST_F(MainWindow, CopyAndSaveGiveTheTextWithLineFeeds) {
     chooseKey();
     loadCode(encode("one\r\ntwo\nthree"));
     click("bbnDecode");
-    EXPECT_EQ(decoder().FinalText, "one\r\ntwo\r\nthree");
+    EXPECT_EQ(decoder().values().FinalText, "one\r\ntwo\r\nthree");
     EXPECT_EQ(memoBytes("mmoText"), "one\r\ntwo\r\nthree");
 
     click("bbnCopy");
@@ -187,7 +187,7 @@ TEST_F(MainWindow, AnUnreadableClipboardChangesNothing) {
     desktop.clipboard.reset();
     click("bbnPaste");
     EXPECT_EQ(sentenceShown(), "Unable to paste the text.");
-    EXPECT_EQ(decoder().InitialCode, "01141234");
+    EXPECT_EQ(decoder().values().InitialCode, "01141234");
     EXPECT_TRUE(enabled("bbnPaste"));
 }
 

@@ -1,7 +1,7 @@
-// The decoding run in the window: states before, during and after, STOP, failures, the display
-// threshold, and a round trip through both programs' windows.
+// The decoding run in the window: its result, failures of the code and the key's version, no code, the
+// display threshold, and a round trip through both programs' windows. STOP, the window's state during
+// a run and keys that cannot be read are tested over both programs in tests/faults/window_run_test.cpp.
 #include <QProgressBar>
-#include <QTimer>
 
 #include "decoder_test_support.h"
 #include "encoder/coder.h"
@@ -18,72 +18,18 @@ protected:
         chooseKey();
         loadCode(code);
     }
-    // Clicks STOP at the run's `pass`-th pacing point (before the 50th group is the first).
-    void stopAtPacingPoint(int pass) {
-        QTimer::singleShot(0, &decoder(), [this, pass] { reachPacingPoint(pass); });
-    }
-    void reachPacingPoint(int pass) {
-        if (pass > 1) {
-            QTimer::singleShot(0, &decoder(), [this, pass] { reachPacingPoint(pass - 1); });
-            return;
-        }
-        progressAtStop = control<QProgressBar>("prbDecoding")->value();
-        captionDuringRun = control<QAbstractButton>("bbnDecode")->text();
-        for (const char* name : {"bbnBrowseKey", "bbnCopy", "bbnLoadCode", "bbnPaste", "bbnSaveText", "spbC",
-                                 "spbEncoder", "spbExit", "lblHyperLink"}) {
-            if (enabled(name)) enabledDuringRun.push_back(name);
-        }
-        editEnabledDuringRun = enabled("edtKeyFile");
-        click("bbnDecode");
-    }
-
-    int progressAtStop = -1;
-    QString captionDuringRun;
-    std::vector<std::string> enabledDuringRun;
-    bool editEnabledDuringRun = false;
 };
 
 TEST_F(DecodingRun, DecodesAndEnablesCopyAndSave) {
     startWithCode(encode("Grüße,\r\n\tBob \xe9"));
     click("bbnDecode");
-    EXPECT_EQ(decoder().FinalText, "Grüße,\r\n\tBob \xe9");
-    EXPECT_EQ(memoBytes("mmoText"), decoder().FinalText);
+    EXPECT_EQ(decoder().values().FinalText, "Grüße,\r\n\tBob \xe9");
+    EXPECT_EQ(memoBytes("mmoText"), decoder().values().FinalText);
     EXPECT_TRUE(enabled("bbnCopy"));
     EXPECT_TRUE(enabled("bbnSaveText"));
     EXPECT_EQ(control<QAbstractButton>("bbnDecode")->text(), "Decode");
-    EXPECT_FALSE(decoder().Running);
+    EXPECT_FALSE(decoder().state().Running);
     EXPECT_FALSE(messageWindow().isVisible());
-}
-
-TEST_F(DecodingRun, StopBeforeTheFiftiethGroupEndsTheRunAndRestoresTheWindow) {
-    startWithCode(encode(std::string(120, 'g')));
-    click("bbnDecode");  // a first run, so Copy and Save are enabled when the next begins
-    const std::string shownBefore = memoBytes("mmoText");
-    stopAtPacingPoint(1);
-    click("bbnDecode");
-    EXPECT_EQ(progressAtStop, 50);
-    EXPECT_EQ(captionDuringRun, "STOP");
-    EXPECT_TRUE(enabledDuringRun.empty()) << enabledDuringRun.front();
-    EXPECT_TRUE(editEnabledDuringRun);
-
-    EXPECT_TRUE(decoder().Cancelled);
-    EXPECT_EQ(decoder().FinalText, "");
-    EXPECT_EQ(memoBytes("mmoText"), shownBefore);
-    EXPECT_EQ(control<QAbstractButton>("bbnDecode")->text(), "Decode");
-    EXPECT_EQ(control<QProgressBar>("prbDecoding")->value(), 0);
-    for (const char* name : {"bbnBrowseKey", "bbnCopy", "bbnLoadCode", "bbnPaste", "bbnSaveText", "spbC",
-                             "spbEncoder", "spbExit", "lblHyperLink"}) {
-        EXPECT_TRUE(enabled(name)) << name;
-    }
-}
-
-TEST_F(DecodingRun, StopIsSeenBeforeTheHundredthGroup) {
-    startWithCode(encode(std::string(120, 'g')));
-    stopAtPacingPoint(2);
-    click("bbnDecode");
-    EXPECT_EQ(progressAtStop, 100);
-    EXPECT_TRUE(decoder().Cancelled);
-    EXPECT_FALSE(enabled("bbnCopy"));
 }
 
 TEST_F(DecodingRun, AVersionMismatchLeavesTheTextAsItWas) {
@@ -95,9 +41,9 @@ TEST_F(DecodingRun, AVersionMismatchLeavesTheTextAsItWas) {
     control<QLineEdit>("edtKeyFile")->setText(sandbox.path("v2.key"));
     click("bbnDecode");
     EXPECT_EQ(sentenceShown(), "Unable to decode. The version of key file does not match.");
-    EXPECT_EQ(decoder().FinalText, "");
+    EXPECT_EQ(decoder().values().FinalText, "");
     EXPECT_EQ(memoBytes("mmoText"), "earlier");
-    EXPECT_FALSE(decoder().Cancelled);
+    EXPECT_FALSE(decoder().state().Cancelled);
     EXPECT_EQ(control<QAbstractButton>("bbnDecode")->text(), "Decode");
     EXPECT_TRUE(enabled("bbnLoadCode"));
 }
@@ -114,33 +60,18 @@ TEST_F(DecodingRun, ARepeatedKeyCodeIsReportedWhenAGroupMeetsIt) {
     control<QLineEdit>("edtKeyFile")->setText(sandbox.path("repeated.key"));
     click("bbnDecode");
     EXPECT_EQ(sentenceShown(), "Unable to decode. The key file is wrong.");
-    EXPECT_EQ(decoder().FinalText, "");
+    EXPECT_EQ(decoder().values().FinalText, "");
     EXPECT_EQ(control<QProgressBar>("prbDecoding")->value(), 0);
     EXPECT_EQ(control<QAbstractButton>("bbnDecode")->text(), "Decode");
-}
-
-TEST_F(DecodingRun, KeyFailuresStopTheRequest) {
-    startWithCode(encode("text"));
-    const std::pair<QString, const char*> cases[] = {
-        {QString(), "The key file could not be found."},
-        {sandbox.path("missing.key"), "The key file could not be found."},
-        {sandbox.path("letter.etx"), "The key file could not be read correctly."},
-    };
-    for (const auto& [keyFile, sentence] : cases) {
-        control<QLineEdit>("edtKeyFile")->setText(keyFile);
-        click("bbnDecode");
-        EXPECT_EQ(sentenceShown(), sentence) << keyFile.toStdString();
-        EXPECT_EQ(control<QAbstractButton>("bbnDecode")->text(), "Decode");
-    }
 }
 
 TEST_F(DecodingRun, DecodeWithNoCodeEndsAtOnceWithAnEmptyText) {
     start();
     chooseKey();
     click("bbnDecode");
-    EXPECT_EQ(decoder().FinalText, "");
+    EXPECT_EQ(decoder().values().FinalText, "");
     EXPECT_FALSE(messageWindow().isVisible());
-    EXPECT_FALSE(decoder().Running);
+    EXPECT_FALSE(decoder().state().Running);
     EXPECT_TRUE(enabled("bbnLoadCode"));
 }
 
@@ -151,7 +82,7 @@ TEST_F(DecodingRun, FinalTextIsShownUpToTheMemoLimit) {
     for (const std::string& text : {lines + lines, lines + lines + "x"}) {
         startWithCode(encode(text));
         click("bbnDecode");
-        EXPECT_EQ(decoder().FinalText, text);
+        EXPECT_EQ(decoder().values().FinalText, text);
         if (text.size() <= 33800) {
             EXPECT_EQ(memoBytes("mmoText"), text);
         } else {
@@ -179,7 +110,7 @@ TEST_F(DecodingRun, RoundTripThroughBothWindows) {
     click("bbnLoadCode");
     chooseKey();
     click("bbnDecode");
-    EXPECT_EQ(decoder().FinalText, text);
+    EXPECT_EQ(decoder().values().FinalText, text);
     desktop.answer("dlgSaveText", sandbox.path("back.txt"));
     click("bbnSaveText");
     EXPECT_EQ(sandbox.readFile("back.txt"), "Meet me at the old mill,\nat noon. \xa3" "5 for the ferry.\n");

@@ -14,7 +14,7 @@ using MainWindow = EncoderTest;
 TEST_F(MainWindow, StartsWithItsDesignedControlsAndStates) {
     start();
     EXPECT_EQ(coder().windowTitle(), "Veskarin  |  Encoder");
-    EXPECT_EQ(coder().FormsCreated, 4);
+    EXPECT_EQ(coder().state().FormsCreated, 4);
     EXPECT_FALSE(coder().isVisible());
     EXPECT_FALSE(messageWindow().isVisible());
     EXPECT_EQ(coder().size(), QSize(465, 419));
@@ -55,7 +55,7 @@ TEST_F(MainWindow, TypingFillsTheInitialTextAndTheCapacityBar) {
     QTest::keyClicks(memo, "Hello");
     QTest::keyClick(memo, Qt::Key_Return);
     QTest::keyClicks(memo, "world");
-    EXPECT_EQ(coder().InitialText, "Hello\r\nworld");
+    EXPECT_EQ(coder().values().InitialText, "Hello\r\nworld");
     EXPECT_EQ(control<QProgressBar>("prbInitialCapacity")->value(), 33800 - 12);
     EXPECT_TRUE(enabled("bbnEncode"));
     EXPECT_TRUE(enabled("bbnClear"));
@@ -68,8 +68,8 @@ TEST_F(MainWindow, TypingStopsAtTheMemosLimit) {
     memo->setBytes(std::string(33799, 'a'));
     memo->moveCursor(QTextCursor::End);
     QTest::keyClicks(memo, "bc");
-    EXPECT_EQ(coder().InitialText.size(), 33800u);
-    EXPECT_EQ(coder().InitialText.back(), 'b');
+    EXPECT_EQ(coder().values().InitialText.size(), 33800u);
+    EXPECT_EQ(coder().values().InitialText.back(), 'b');
     EXPECT_EQ(control<QProgressBar>("prbInitialCapacity")->value(), 0);
 }
 
@@ -87,14 +87,14 @@ TEST_F(MainWindow, AMemoOverTheLimitStillTakesChangesThatDoNotLengthenIt) {
 
     memo->moveCursor(QTextCursor::End);
     QTest::keyClick(memo, Qt::Key_Backspace);
-    EXPECT_EQ(coder().InitialText.size(), 35198u) << "deleting goes through";
+    EXPECT_EQ(coder().values().InitialText.size(), 35198u) << "deleting goes through";
     QTest::keyClick(memo, Qt::Key_Left);
     QTest::keyClick(memo, Qt::Key_Left, Qt::ShiftModifier);
     QTest::keyClicks(memo, "x");
-    EXPECT_EQ(coder().InitialText.size(), 35198u) << "a change of the same length goes through";
-    EXPECT_EQ(coder().InitialText.substr(35198 - 3), "gxi");
+    EXPECT_EQ(coder().values().InitialText.size(), 35198u) << "a change of the same length goes through";
+    EXPECT_EQ(coder().values().InitialText.substr(35198 - 3), "gxi");
     QTest::keyClicks(memo, "y");
-    EXPECT_EQ(coder().InitialText.size(), 35198u) << "typing more is refused";
+    EXPECT_EQ(coder().values().InitialText.size(), 35198u) << "typing more is refused";
 }
 
 struct LoadCase {
@@ -115,9 +115,9 @@ TEST_P(LoadingText, GivesTheInitialTextTheMemoShows) {
     start();
     desktop.answer("dlgLoadInitial", sandbox.path("letter.txt"));
     click("bbnLoad");
-    EXPECT_EQ(coder().InitialText, c.initialText);
+    EXPECT_EQ(coder().values().InitialText, c.initialText);
     auto* memo = control<ByteMemo>("mmoInitial");
-    EXPECT_EQ(coder().TooLongShown, c.noticeShown);
+    EXPECT_EQ(coder().values().TooLongShown, c.noticeShown);
     EXPECT_EQ(memo->isReadOnly(), c.noticeShown);
     if (!c.noticeShown) {
         EXPECT_EQ(memo->bytes(), c.initialText);
@@ -146,10 +146,10 @@ TEST_F(MainWindow, LoadEmptiesTheFinalCodeAndItsNotice) {
     desktop.answer("dlgLoadInitial", sandbox.path("long.txt"));
     click("bbnLoad");
     click("bbnEncode");
-    ASSERT_FALSE(coder().FinalCode.empty());
+    ASSERT_FALSE(coder().values().FinalCode.empty());
     desktop.answer("dlgLoadInitial", sandbox.path("short.txt"));
     click("bbnLoad");
-    EXPECT_TRUE(coder().FinalCode.empty());
+    EXPECT_TRUE(coder().values().FinalCode.empty());
     EXPECT_EQ(control<ByteMemo>("mmoCode")->bytes(), "");
     EXPECT_TRUE(enabled("bbnCopy")) << "Copy and Save keep their state";
 }
@@ -160,7 +160,7 @@ TEST_F(MainWindow, AFileThatCannotBeReadEmptiesTheText) {
     desktop.answer("dlgLoadInitial", sandbox.path("missing.txt"));
     click("bbnLoad");
     EXPECT_EQ(sentenceShown(), "Unable to open the file.");
-    EXPECT_EQ(coder().InitialText, "");
+    EXPECT_EQ(coder().values().InitialText, "");
     EXPECT_EQ(control<ByteMemo>("mmoInitial")->bytes(), "");
 }
 
@@ -168,13 +168,13 @@ TEST_F(MainWindow, ClearRemovesTheTooLongNotice) {
     start();
     desktop.clipboard = QString(40000, 'y');
     click("bbnPaste");
-    ASSERT_TRUE(coder().TooLongShown);
-    EXPECT_EQ(coder().InitialText.size(), 40000u);
+    ASSERT_TRUE(coder().values().TooLongShown);
+    EXPECT_EQ(coder().values().InitialText.size(), 40000u);
     click("bbnClear");
     auto* memo = control<ByteMemo>("mmoInitial");
-    EXPECT_FALSE(coder().TooLongShown);
+    EXPECT_FALSE(coder().values().TooLongShown);
     EXPECT_FALSE(memo->isReadOnly());
-    EXPECT_EQ(coder().InitialText, "");
+    EXPECT_EQ(coder().values().InitialText, "");
     EXPECT_EQ(control<QProgressBar>("prbInitialCapacity")->value(), 33800);
     EXPECT_FALSE(enabled("bbnClear"));
 }
@@ -183,13 +183,13 @@ TEST_F(MainWindow, PasteTakesTheClipboardAsUtf8) {
     start();
     desktop.clipboard = QString::fromUtf8("Grüße\nzusammen");
     click("bbnPaste");
-    EXPECT_EQ(coder().InitialText, "Gr\xc3\xbc\xc3\x9f" "e\r\nzusammen");
+    EXPECT_EQ(coder().values().InitialText, "Gr\xc3\xbc\xc3\x9f" "e\r\nzusammen");
     EXPECT_TRUE(enabled("bbnPaste"));
     EXPECT_TRUE(enabled("bbnEncode"));
 
     desktop.clipboard = QString();
     click("bbnPaste");
-    EXPECT_EQ(coder().InitialText, "");
+    EXPECT_EQ(coder().values().InitialText, "");
     EXPECT_FALSE(enabled("bbnClear"));
     EXPECT_FALSE(messageWindow().isVisible());
 }
@@ -200,7 +200,7 @@ TEST_F(MainWindow, AnUnreadableClipboardChangesNothing) {
     desktop.clipboard.reset();
     click("bbnPaste");
     EXPECT_EQ(sentenceShown(), "Unable to paste the text.");
-    EXPECT_EQ(coder().InitialText, "kept");
+    EXPECT_EQ(coder().values().InitialText, "kept");
     EXPECT_TRUE(enabled("bbnPaste"));
 }
 
@@ -210,7 +210,7 @@ TEST_F(MainWindow, KeyDialogKeepsThePreviousNameWhenCancelledAndOpensWhereItWasL
     desktop.answer("dlgOpenKey", key);
     click("bbnBrowseKeyFile");
     EXPECT_EQ(control<QLineEdit>("edtKeyFile")->text(), key);
-    EXPECT_EQ(desktop.dialogsRun.back().initialDir, coder().StartDir);
+    EXPECT_EQ(desktop.dialogsRun.back().initialDir, coder().state().StartDir);
     EXPECT_EQ(desktop.dialogsRun.back().title, "Choose key file");
 
     click("bbnBrowseKeyFile");  // cancelled
@@ -226,14 +226,14 @@ TEST_F(MainWindow, CopyAndSaveGiveTheWholeFinalCode) {
     desktop.answer("dlgLoadInitial", sandbox.path("long.txt"));
     click("bbnLoad");
     click("bbnEncode");
-    ASSERT_EQ(coder().FinalCode.size(), 4 + 4 * text.size());
+    ASSERT_EQ(coder().values().FinalCode.size(), 4 + 4 * text.size());
 
     click("bbnCopy");
-    EXPECT_EQ(desktop.clipboard->toStdString(), coder().FinalCode);
+    EXPECT_EQ(desktop.clipboard->toStdString(), coder().values().FinalCode);
 
     desktop.answer("dlgSaveCode", sandbox.path("letter.etx"));
     click("bbnSaveCode");
-    EXPECT_EQ(sandbox.readFile("letter.etx"), coder().FinalCode);
+    EXPECT_EQ(sandbox.readFile("letter.etx"), coder().values().FinalCode);
     EXPECT_EQ(decodeWith(key, sandbox.readFile("letter.etx")), text);
     EXPECT_EQ(desktop.dialogsRun.back().defaultExtension, "etx");
 }

@@ -102,10 +102,10 @@ TEST_F(KeyCreation, AKeyMadeDuringARunServesTheNextRun) {
     click("bbnEncode");
     EXPECT_FALSE(window().isVisible()) << "the key was made";
     EXPECT_EQ(control<QLineEdit>("edtKeyFile")->text(), sandbox.path("fresh.key"));
-    EXPECT_EQ(decodeWith(oldKey, coder().FinalCode), text);
+    EXPECT_EQ(decodeWith(oldKey, coder().values().FinalCode), text);
 
     click("bbnEncode");
-    EXPECT_EQ(decodeWith(sandbox.path("fresh.key"), coder().FinalCode), text);
+    EXPECT_EQ(decodeWith(sandbox.path("fresh.key"), coder().values().FinalCode), text);
 }
 
 TEST_F(KeyCreation, EveryShowingStartsWithoutAName) {

@@ -1,5 +1,6 @@
-// The encoding run in the window: states before, during and after, STOP, the display threshold.
-#include <QProgressBar>
+// The encoding run in the window: its result, edits during a run, the display threshold, a key too
+// wide to encode. STOP, a run too short to stop and the window's state during a run are tested over
+// both programs in tests/faults/window_run_test.cpp.
 #include <QTimer>
 
 #include "encoder_test_support.h"
@@ -17,97 +18,32 @@ protected:
         coder().show();
         key = chooseNewKey();
         control<ByteMemo>("mmoInitial")->setBytes(text);
-        ASSERT_EQ(coder().InitialText, text);
+        ASSERT_EQ(coder().values().InitialText, text);
     }
-
-    // Clicks STOP at the run's `pass`-th pacing point (the 50th byte is the first), remembering what
-    // the window looked like then.
-    void stopAtPacingPoint(int pass) {
-        QTimer::singleShot(0, &coder(), [this, pass] { reachPacingPoint(pass); });
-    }
-    void reachPacingPoint(int pass) {
-        if (pass > 1) {
-            QTimer::singleShot(0, &coder(), [this, pass] { reachPacingPoint(pass - 1); });
-            return;
-        }
-        progressAtStop = control<QProgressBar>("prbCoding")->value();
-        captionDuringRun = control<QAbstractButton>("bbnEncode")->text();
-        for (const char* name : {"bbnBrowseKeyFile", "bbnClear", "bbnCopy", "bbnLoad", "bbnNewKey", "bbnPaste",
-                                 "bbnSaveCode", "spbC", "spbDecoder", "spbExit", "lblHyperLink"}) {
-            if (enabled(name)) enabledDuringRun.push_back(name);
-        }
-        memoEditableDuringRun = !control<ByteMemo>("mmoInitial")->isReadOnly();
-        click("bbnEncode");
-    }
-
-    int progressAtStop = -1;
-    QString captionDuringRun;
-    std::vector<std::string> enabledDuringRun;
-    bool memoEditableDuringRun = false;
 };
 
 TEST_F(EncodingRun, EncodesTheTextAndEnablesCopyAndSave) {
     const std::string text = "Hello,\r\nworld!\tTabs and \xe9 too.";
     startWithText(text);
     click("bbnEncode");
-    EXPECT_EQ(coder().FinalCode.substr(0, 4), "0114");
-    EXPECT_EQ(coder().FinalCode.size(), 4 + 4 * (text.size() - 1));  // CR LF is one group
-    EXPECT_EQ(decodeWith(key, coder().FinalCode), text);
-    EXPECT_EQ(control<ByteMemo>("mmoCode")->bytes(), coder().FinalCode);
+    EXPECT_EQ(coder().values().FinalCode.substr(0, 4), "0114");
+    EXPECT_EQ(coder().values().FinalCode.size(), 4 + 4 * (text.size() - 1));  // CR LF is one group
+    EXPECT_EQ(decodeWith(key, coder().values().FinalCode), text);
+    EXPECT_EQ(control<ByteMemo>("mmoCode")->bytes(), coder().values().FinalCode);
     EXPECT_TRUE(enabled("bbnCopy"));
     EXPECT_TRUE(enabled("bbnSaveCode"));
     EXPECT_EQ(control<QAbstractButton>("bbnEncode")->text(), "Encode");
-    EXPECT_FALSE(coder().Running);
-    EXPECT_FALSE(coder().Cancelled);
+    EXPECT_FALSE(coder().state().Running);
+    EXPECT_FALSE(coder().state().Cancelled);
 }
 
 TEST_F(EncodingRun, TwoRunsOfOneTextDifferAndBothDecode) {
     startWithText(std::string(200, 'e'));
     click("bbnEncode");
-    const std::string first = coder().FinalCode;
+    const std::string first = coder().values().FinalCode;
     click("bbnEncode");
-    EXPECT_NE(coder().FinalCode, first);
-    EXPECT_EQ(decodeWith(key, first), decodeWith(key, coder().FinalCode));
-}
-
-TEST_F(EncodingRun, StopAtTheFiftiethByteEndsTheRunAndRestoresTheWindow) {
-    startWithText(std::string(120, 's'));
-    click("bbnEncode");  // a first run, so Copy and Save are enabled when the next begins
-    const std::string shownBefore = control<ByteMemo>("mmoCode")->bytes();
-    stopAtPacingPoint(1);
-    click("bbnEncode");
-    EXPECT_EQ(progressAtStop, 50);
-    EXPECT_EQ(captionDuringRun, "STOP");
-    EXPECT_TRUE(enabledDuringRun.empty()) << enabledDuringRun.front();
-    EXPECT_TRUE(memoEditableDuringRun);
-
-    EXPECT_TRUE(coder().Cancelled);
-    EXPECT_TRUE(coder().FinalCode.empty());
-    EXPECT_EQ(control<ByteMemo>("mmoCode")->bytes(), shownBefore);
-    EXPECT_EQ(control<QAbstractButton>("bbnEncode")->text(), "Encode");
-    EXPECT_EQ(control<QProgressBar>("prbCoding")->value(), 0);
-    for (const char* name : {"bbnBrowseKeyFile", "bbnClear", "bbnCopy", "bbnLoad", "bbnNewKey", "bbnPaste",
-                             "bbnSaveCode", "spbC", "spbDecoder", "spbExit", "lblHyperLink"}) {
-        EXPECT_TRUE(enabled(name)) << name;
-    }
-}
-
-TEST_F(EncodingRun, StopIsSeenAtTheHundredthByte) {
-    startWithText(std::string(120, 's'));
-    stopAtPacingPoint(2);
-    click("bbnEncode");
-    EXPECT_EQ(progressAtStop, 100);
-    EXPECT_TRUE(coder().Cancelled);
-    EXPECT_FALSE(enabled("bbnCopy")) << "Copy was not enabled when the run began";
-}
-
-TEST_F(EncodingRun, ARunOfFewerThanFiftyBytesCannotBeStopped) {
-    startWithText(std::string(49, 'n'));
-    stopAtPacingPoint(1);
-    click("bbnEncode");
-    EXPECT_EQ(progressAtStop, -1);
-    EXPECT_FALSE(coder().Cancelled);
-    EXPECT_EQ(decodeWith(key, coder().FinalCode), std::string(49, 'n'));
+    EXPECT_NE(coder().values().FinalCode, first);
+    EXPECT_EQ(decodeWith(key, first), decodeWith(key, coder().values().FinalCode));
 }
 
 TEST_F(EncodingRun, AnEditDuringTheRunDoesNotDisturbIt) {
@@ -115,8 +51,8 @@ TEST_F(EncodingRun, AnEditDuringTheRunDoesNotDisturbIt) {
     startWithText(text);
     QTimer::singleShot(0, &coder(), [this] { control<ByteMemo>("mmoInitial")->setBytes("short"); });
     click("bbnEncode");
-    EXPECT_EQ(decodeWith(key, coder().FinalCode), text);
-    EXPECT_EQ(coder().InitialText, "short");
+    EXPECT_EQ(decodeWith(key, coder().values().FinalCode), text);
+    EXPECT_EQ(coder().values().InitialText, "short");
 }
 
 TEST_F(EncodingRun, EmptyTextGivesNoCodeAndKeepsCopyAndSaveAsTheyWere) {
@@ -124,7 +60,7 @@ TEST_F(EncodingRun, EmptyTextGivesNoCodeAndKeepsCopyAndSaveAsTheyWere) {
     click("bbnEncode");
     click("bbnClear");
     click("bbnEncode");
-    EXPECT_EQ(coder().FinalCode, "");
+    EXPECT_EQ(coder().values().FinalCode, "");
     EXPECT_EQ(control<ByteMemo>("mmoCode")->bytes(), "");
     EXPECT_TRUE(enabled("bbnCopy"));
     EXPECT_TRUE(enabled("bbnSaveCode"));
@@ -133,7 +69,7 @@ TEST_F(EncodingRun, EmptyTextGivesNoCodeAndKeepsCopyAndSaveAsTheyWere) {
 TEST_F(EncodingRun, BytesWithoutRowGiveTheHeaderAlone) {
     startWithText("\x01\x02\x1f");
     click("bbnEncode");
-    EXPECT_EQ(coder().FinalCode, "0114");
+    EXPECT_EQ(coder().values().FinalCode, "0114");
     EXPECT_TRUE(enabled("bbnCopy"));
 }
 
@@ -146,8 +82,8 @@ TEST_F(EncodingRun, FinalCodeIsShownUpToTheMemoLimit) {
         click("bbnLoad");
         click("bbnEncode");
         auto* memo = control<ByteMemo>("mmoCode");
-        if (coder().FinalCode.size() <= 33800) {
-            EXPECT_EQ(memo->bytes(), coder().FinalCode);
+        if (coder().values().FinalCode.size() <= 33800) {
+            EXPECT_EQ(memo->bytes(), coder().values().FinalCode);
         } else {
             EXPECT_EQ(memo->bytes(), "The final code is too long for displaying\r\n(You still can copy or save the code)");
         }
@@ -162,33 +98,23 @@ TEST_F(EncodingRun, ATextBehindItsNoticeIsEncodedWhole) {
     const QString key = chooseNewKey();
     desktop.answer("dlgLoadInitial", sandbox.path("long.txt"));
     click("bbnLoad");
-    ASSERT_TRUE(coder().TooLongShown);
+    ASSERT_TRUE(coder().values().TooLongShown);
     click("bbnEncode");
-    EXPECT_EQ(decodeWith(key, coder().FinalCode), text) << "the text, not the notice that stands for it";
+    EXPECT_EQ(decodeWith(key, coder().values().FinalCode), text) << "the text, not the notice that stands for it";
 }
 
-TEST_F(EncodingRun, AKeyThatCannotBeReadStopsTheRequest) {
+// Keys that cannot be read at all are tested over both programs.
+TEST_F(EncodingRun, AKeyHoldingACodeWiderThanItsWidthCannotEncode) {
     start();
     control<ByteMemo>("mmoInitial")->setBytes("text");
-    struct Case {
-        std::string keyFile;
-        const char* sentence;
-    };
-    sandbox.writeFile("damaged.key", "01x4");
     std::string wide = "0113-01";  // -01 is stored as 65535, wider than three digits
     for (int i = 1; i < 7910; ++i) wide += "100";
     sandbox.writeFile("wide.key", wide);
-    const Case cases[] = {{"", "The key file could not be found."},
-                          {sandbox.localPath("missing.key"), "The key file could not be found."},
-                          {sandbox.localPath("damaged.key"), "The key file could not be read correctly."},
-                          {sandbox.localPath("wide.key"), "The key file could not be read correctly."}};
-    for (const auto& c : cases) {
-        control<QLineEdit>("edtKeyFile")->setText(QString::fromStdString(c.keyFile));
-        click("bbnEncode");
-        EXPECT_EQ(sentenceShown(), c.sentence) << c.keyFile;
-        EXPECT_EQ(control<QAbstractButton>("bbnEncode")->text(), "Encode");
-        EXPECT_TRUE(coder().FinalCode.empty());
-    }
+    control<QLineEdit>("edtKeyFile")->setText(QString::fromStdString(sandbox.localPath("wide.key")));
+    click("bbnEncode");
+    EXPECT_EQ(sentenceShown(), "The key file could not be read correctly.");
+    EXPECT_EQ(control<QAbstractButton>("bbnEncode")->text(), "Encode");
+    EXPECT_TRUE(coder().values().FinalCode.empty());
 }
 
 }  // namespace

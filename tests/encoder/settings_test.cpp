@@ -14,7 +14,7 @@ TEST_F(EncoderSettings, MissingSettingsDisableTheWindowUntilTheMessageCloses) {
     coder().show();
     EXPECT_EQ(sentenceShown(), "The application has not been installed properly.");
     EXPECT_FALSE(coder().isEnabled());
-    EXPECT_TRUE(coder().CloseOnMessageClose);
+    EXPECT_TRUE(coder().state().CloseOnMessageClose);
 
     coder().close();  // its close box takes no input either
     EXPECT_TRUE(coder().isVisible());

@@ -61,8 +61,8 @@ TEST_P(CommandLineNames, AQuickRunWritesBesideTheFileUnderItsBytes) {
 TEST_P(CommandLineNames, TheVerbAloneStartsTheNormalWindowBesideAFileOfItsName) {
     sandbox.writeFile(design().verb, inputFor("DearAnn."));
     startWith({design().verb});
-    EXPECT_FALSE(window().QuickMode);
-    EXPECT_FALSE(window().OpenFileMode);
+    EXPECT_FALSE(window().state().QuickMode);
+    EXPECT_FALSE(window().state().OpenFileMode);
     EXPECT_EQ(control<QPlainTextEdit>(design().inputMemo)->toPlainText(), "");
     EXPECT_EQ(sentence(), "");
 }
@@ -90,7 +90,7 @@ TEST(CommandLinePatterns, TheFirstNameInOrderThatThePatternMatches) {
              {"a*", "ab"}, {"a?c*", "abc.txt"}, {"*.txt", ".hidden.txt"}, {"l?tter.txt", "l\xe9tter.txt"},
              {"*t*r*", "l\xe9tter.txt"}, {"ab?", ""}, {"q*", ""}}) {
         const StartMode mode = ExamineCommandLine({"ENCODE", NameFromLocal(pattern)}, "ENCODE");
-        EXPECT_EQ(LocalPath(NameWithoutFolder(mode.commandFile)), found) << pattern;
+        EXPECT_EQ(LocalPath(NameWithoutFolder(mode.fileName)), found) << pattern;
         EXPECT_EQ(mode.kind == StartMode::Kind::Quick, *found != 0) << pattern;
     }
     RemoveSandbox(sandbox);

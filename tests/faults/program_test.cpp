@@ -20,7 +20,19 @@ const ProgramDesign& DesignOf(Program program) {
                                        .saveDialog = "dlgSaveCode",
                                        .save = "bbnSaveCode",
                                        .inputExtension = ".txt",
-                                       .outputExtension = ".etx"};
+                                       .outputExtension = ".etx",
+                                       .resultMemo = "mmoCode",
+                                       .progress = "prbCoding",
+                                       .cancel = "bbnCancelQuickEncoding",
+                                       .saveDialogTitle = "Save code",
+                                       .disabledDuringRun = {"bbnBrowseKeyFile", "bbnClear", "bbnCopy", "bbnLoad",
+                                                             "bbnNewKey", "bbnPaste", "bbnSaveCode", "spbC",
+                                                             "spbDecoder", "spbExit", "lblHyperLink"},
+                                       .hiddenWhenCompact = {"mmoInitial", "mmoCode", "Label3", "bbnLoad", "bbnPaste",
+                                                             "bbnClear", "bbnEncode", "bbnBrowseKeyFile", "bbnNewKey",
+                                                             "bbnCopy", "bbnSaveCode", "prbInitialCapacity", "spbExit",
+                                                             "spbC", "spbDecoder", "Bevel1", "edtKeyFile",
+                                                             "lblHyperLink"}};
     static const ProgramDesign decoder{.name = "Decoder",
                                        .verb = "DECODE",
                                        .keyDialog = "dlgLoadKey",
@@ -32,7 +44,18 @@ const ProgramDesign& DesignOf(Program program) {
                                        .saveDialog = "dlgSaveText",
                                        .save = "bbnSaveText",
                                        .inputExtension = ".etx",
-                                       .outputExtension = ".txt"};
+                                       .outputExtension = ".txt",
+                                       .resultMemo = "mmoText",
+                                       .progress = "prbDecoding",
+                                       .cancel = "bbnCancelQuickDecoding",
+                                       .saveDialogTitle = "Save final text",
+                                       .disabledDuringRun = {"bbnBrowseKey", "bbnCopy", "bbnLoadCode", "bbnPaste",
+                                                             "bbnSaveText", "spbC", "spbEncoder", "spbExit",
+                                                             "lblHyperLink"},
+                                       .hiddenWhenCompact = {"mmoCode", "mmoText", "Label3", "bbnLoadCode", "bbnPaste",
+                                                             "bbnDecode", "bbnBrowseKey", "bbnCopy", "bbnSaveText",
+                                                             "spbExit", "spbC", "spbEncoder", "Bevel1", "edtKeyFile",
+                                                             "lblHyperLink"}};
     return program == Program::Encoder ? encoder : decoder;
 }
 
@@ -63,17 +86,26 @@ std::string ProgramTest::inputFor(const std::string& text) {
     return EncodeWithKeyFile(key, text);
 }
 
-void ProgramTest::runOn(const std::string& text) {
+void ProgramTest::prepareRun(const std::string& text) {
     desktop.clipboard = QString::fromStdString(inputFor(text));
     click("bbnPaste");
     desktop.answer(design().keyDialog, key);
     click(design().browseKey);
+}
+
+void ProgramTest::runOn(const std::string& text) {
+    prepareRun(text);
     click(design().run);
 }
 
+std::string ProgramTest::input() {
+    if (program_ == Program::Encoder) return encoder_.frmCoder->values().InitialText;
+    return decoder_.frmDecoder->values().InitialCode;
+}
+
 std::string ProgramTest::result() {
-    if (program_ == Program::Encoder) return encoder_.frmCoder->FinalCode;
-    return WithLineFeeds(decoder_.frmDecoder->FinalText);
+    if (program_ == Program::Encoder) return encoder_.frmCoder->values().FinalCode;
+    return WithLineFeeds(decoder_.frmDecoder->values().FinalText);
 }
 
 std::string ProgramTest::textOf(const std::string& saved) {
@@ -87,8 +119,19 @@ std::string ProgramTest::textOf(const std::string& saved) {
 
 std::string ProgramTest::settingsBytes() const { return ReadFile(sandbox.settingsFile().toStdString()); }
 
+void ProgramTest::runQuickly(const QString& name, const QString& verb) {
+    desktop.answer(design().keyDialog, key);
+    start({verb, name});
+}
+
+QString ProgramTest::writeInputFile(const QString& name, const std::string& text) {
+    const QString file = name + QString::fromLatin1(design().inputExtension);
+    sandbox.writeFile(file, inputFor(text));
+    return file;
+}
+
 void ProgramTest::expectUsable() {
-    EXPECT_FALSE(window().Running);
+    EXPECT_FALSE(window().state().Running);
     EXPECT_EQ(control<QAbstractButton>(design().run)->text(), design().runCaption);
     for (const char* name : {design().run, design().browseKey, "bbnPaste", "spbExit"}) {
         EXPECT_TRUE(enabled(name)) << name;

@@ -4,6 +4,7 @@
 
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "decoder/ndecoder.h"
 #include "encoder/ncoder.h"
@@ -28,6 +29,12 @@ struct ProgramDesign {
     const char* save;
     const char* inputExtension;   // of the file its quick run reads
     const char* outputExtension;  // of the file its quick run writes beside it
+    const char* resultMemo;
+    const char* progress;
+    const char* cancel;           // of the quick run
+    const char* saveDialogTitle;
+    std::vector<const char*> disabledDuringRun;
+    std::vector<const char*> hiddenWhenCompact;
 };
 const ProgramDesign& DesignOf(Program program);
 inline std::string ProgramName(Program program) { return DesignOf(program).name; }
@@ -52,8 +59,12 @@ protected:
 
     // What the program takes to give `text`: the text itself, or its code under the key.
     std::string inputFor(const std::string& text);
-    // Pastes the input for `text`, chooses the key through Browse and runs.
+    // Pastes the input for `text` and chooses the key through Browse.
+    void prepareRun(const std::string& text);
+    // Prepares the run on `text` and runs.
     void runOn(const std::string& text);
+    // The initial text or the initial code, as the program holds it.
+    std::string input();
     // The final code or the final text of the last run, as a save writes it.
     std::string result();
     // The text that saved bytes stand for, read with the key.
@@ -63,6 +74,12 @@ protected:
 
     // The run is over and the controls that a save or a run leaves behind can be used.
     void expectUsable();
+
+    // Starts a quick run on the file of that name, the key dialog answered with the key.
+    void runQuickly(const QString& name, const QString& verb);
+    void runQuickly(const QString& name) { runQuickly(name, design().verb); }
+    // The quick run's file for `text`, named `name` plus the program's input extension.
+    QString writeInputFile(const QString& name, const std::string& text);
 
 private:
     Program program_ = Program::Encoder;

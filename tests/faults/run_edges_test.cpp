@@ -40,13 +40,6 @@ protected:
             act();
         });
     }
-    // Pastes the input for `text` and chooses the key through Browse.
-    void prepare(const std::string& text) {
-        desktop.clipboard = QString::fromStdString(inputFor(text));
-        click("bbnPaste");
-        desktop.answer(design().keyDialog, key);
-        click(design().browseKey);
-    }
     std::string memoOfResult() {
         const char* memo = GetParam() == Program::Encoder ? "mmoCode" : "mmoText";
         return control<ByteMemo>(memo)->bytes();
@@ -55,11 +48,11 @@ protected:
 
 TEST_P(RunEdges, StopAndRunInOnePassStopTheRunAndStartNoOther) {
     const std::string text(300, 'a');
-    prepare(text);
+    prepareRun(text);
     queueClicks(design().run, 2);  // STOP, then the same button again, which still reads STOP
     click(design().run);
 
-    EXPECT_TRUE(window().Cancelled);
+    EXPECT_TRUE(window().state().Cancelled);
     EXPECT_EQ(result(), "");
     EXPECT_EQ(memoOfResult(), "");
     EXPECT_FALSE(enabled("bbnCopy"));
@@ -75,10 +68,10 @@ TEST_P(RunEdges, StopAndRunInOnePassStopTheRunAndStartNoOther) {
 
 TEST_P(RunEdges, APressAfterTheLastPacingPointIsANewRequestOnceTheRunHasEnded) {
     const std::string text(120, 'a');  // pacing points after the 50th and the 100th
-    prepare(text);
+    prepareRun(text);
     atPacingPoint(2, [this] { queueClicks(design().run, 1); });
     click(design().run);
-    EXPECT_FALSE(window().Cancelled);
+    EXPECT_FALSE(window().state().Cancelled);
     EXPECT_EQ(textOf(result()), text) << "the run went to its end";
     const std::string shown = memoOfResult();
 
@@ -113,7 +106,7 @@ TEST_P(RunEdges, TheCloseBoxDuringAQuickRunLetsItFinishAndWrite) {
     atPacingPoint(1, [mainWindow] { liveWindow(mainWindow)->close(); });
     start({design().verb, source});
     EXPECT_TRUE(window().ended());
-    EXPECT_FALSE(window().Cancelled);
+    EXPECT_FALSE(window().state().Cancelled);
     EXPECT_EQ(textOf(sandbox.readFile(QStringLiteral("letter") + design().outputExtension)), text);
 }
 

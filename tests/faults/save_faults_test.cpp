@@ -108,7 +108,7 @@ TEST_P(ProgramSaveFaults, QuickRunLeavesItsMessageAndTheOldFile) {
             quickRun();
         }
         EXPECT_EQ(sentence(), "Unable to save the file.");
-        EXPECT_TRUE(window().CloseOnMessageClose);
+        EXPECT_TRUE(window().state().CloseOnMessageClose);
         EXPECT_FALSE(window().ended());
         if (targetStands) {
             expectOldFileKept(beside);

@@ -93,7 +93,7 @@ TEST_P(DamagedSettings, DisableTheWindowUntilTheMessageEndsTheProgram) {
     window().show();
     EXPECT_EQ(sentence(), damage.sentence);
     EXPECT_FALSE(window().isEnabled());
-    EXPECT_TRUE(window().CloseOnMessageClose);
+    EXPECT_TRUE(window().state().CloseOnMessageClose);
 
     window().close();  // the close box takes no input either
     EXPECT_FALSE(window().ended());

@@ -1,7 +1,7 @@
 #include "shell/file_dialog.h"
 
 #include "qt_printing.h"
-#include "shell/name_filters.h"
+#include "shell/desktop.h"
 #include "support/fake_desktop.h"
 #include "support/real_file_dialog.h"
 

@@ -2,7 +2,6 @@
 
 #include "double_click.h"
 #include "qt_printing.h"
-#include "shell/maker.h"
 #include "support/fake_desktop.h"
 
 #include <QAction>
