@@ -42,6 +42,9 @@ private:
     Permissions permissions_;
     int fd_ = -1;
     bool failed_ = false;
+    static constexpr off_t kWritebackBytes = 8 * 1024 * 1024;
+    off_t written_ = 0;
+    off_t writebackFrom_ = 0;
 };
 
 // Writes `bytes` as the whole content of `target`, atomically; false on any failure.

@@ -34,10 +34,15 @@ public:
     // Decodes `groups` whole groups of digits into `out`, which holds at least
     // groups × kMaxBytesPerGroup bytes.
     Outcome decode(const char* digits, std::size_t groups, char* out) const;
+    // What decode() would find of a wrong key, without writing any text: for checking a whole code
+    // before a second reading decodes it.
+    bool meetsRepeatedValue(const char* digits, std::size_t groups) const;
 
 private:
     template <std::size_t Width>
     Outcome decodeWithWidth(const char* digits, std::size_t groups, char* out) const;
+    template <std::size_t Width>
+    bool meetsRepeatedValueWithWidth(const char* digits, std::size_t groups) const;
 
     std::size_t width_;
     // Per code value: the text bytes of its cell's symbol (two, of which `length` count), and
@@ -74,6 +79,16 @@ public:
     bool failureSettled() const { return checker_.hasNonDigit(); }
     Failure finish() const;
 
+    // The same checks, with the decoding left to the caller (on other threads, say): appends the
+    // whole groups the piece completes to `groups`, and keeps a group begun at its end for the next.
+    // Nothing is appended once decoding is no longer needed.
+    void frame(std::string_view piece, std::string& groups);
+    bool needsDecoding() const { return decoder_ && !versionMismatch_ && !keyWrong_ && !failureSettled(); }
+    // The decoder of whole groups; there only while a key was read.
+    const Decoder* decoder() const { return decoder_ ? &*decoder_ : nullptr; }
+    // The caller's decoding met a value that stands in two cells.
+    void noteKeyWrong() { keyWrong_ = true; }
+
 private:
 
     const Result<Key>& key_;
@@ -81,6 +96,7 @@ private:
     CodeChecker checker_;
     std::string header_;
     std::string pendingGroup_;
+    std::string groups_;
     std::string text_;
     bool versionMismatch_ = false;
     bool keyWrong_ = false;
