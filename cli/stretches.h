@@ -12,10 +12,11 @@
 namespace veskarin::cli {
 
 // How the command line cuts a text or a code into stretches, each worked on by a thread of its
-// own. A slot holds one stretch and its result; with width-9 keys at most some 30 MiB are in use.
+// own. A slot holds one stretch and its result, small enough to stay in a core's cache beside the
+// key's tables; even with width-9 keys the slots take under 10 MiB.
 struct StretchSettings {
-    std::size_t textBytes = 512 * 1024;       // of text, per stretch encoded
-    std::size_t codeBytes = 2 * 1024 * 1024;  // of code, per stretch decoded (whole groups)
+    std::size_t textBytes = 128 * 1024;  // of text, per stretch encoded
+    std::size_t codeBytes = 512 * 1024;  // of code, per stretch decoded (whole groups)
     std::size_t workers = WorkersForThisMachine();
     std::size_t slots = 2 * WorkersForThisMachine() + 2;
 };
