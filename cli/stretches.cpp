@@ -126,7 +126,7 @@ bool DecodeInStretches(EndMarkReader& reader, int inputFd, CodeStreamDecoder& de
         while (decoder.needsDecoding() && job.groups.size() + width <= stretchBytes && !waiting) {
             const std::string_view piece = source.take(stretchBytes - job.groups.size());
             if (piece.empty()) break;
-            decoder.frame(piece, job.groups);
+            decoder.frame(piece, &job.groups);
             waiting = source.waiting();
         }
         if (job.groups.empty()) return waiting ? Filled::Waiting : Filled::Nothing;
@@ -153,14 +153,17 @@ bool DecodeInStretches(EndMarkReader& reader, int inputFd, CodeStreamDecoder& de
         writeFailed = out && !out->write(std::string_view(job.text.data(), job.written));
         return !writeFailed;
     };
-    work.run();
+    // Checking a code with a sound key takes no decoding at all: none of its groups can meet a
+    // value that stands in two cells.
+    if (out || (groupDecoder && groupDecoder->hasRepeatedValues())) work.run();
     // The rest is only checked: a failure found there comes before one of writing.
     std::string groups;
     while (!decoder.failureSettled()) {
         const std::string_view piece = source.take(stretchBytes);
         if (piece.empty()) break;
         groups.clear();
-        decoder.frame(piece, groups);
+        const bool lookUp = decoder.needsDecoding() && groupDecoder->hasRepeatedValues();
+        decoder.frame(piece, lookUp ? &groups : nullptr);
         if (!groups.empty() && groupDecoder->meetsRepeatedValue(groups.data(), groups.size() / width)) {
             decoder.noteKeyWrong();
         }

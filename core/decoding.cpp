@@ -45,6 +45,7 @@ Decoder::Decoder(const Key& key, LineBreak lineBreak) : width_(key.codeWidth), g
     for (int row = 1; row <= kRowCount; ++row) {
         for (int column = 1; column <= kColumnCount; ++column) {
             std::uint32_t& glyph = glyphs_[key.code(row, column)];
+            hasRepeatedValues_ = hasRepeatedValues_ || glyph != 0;
             glyph = glyph == 0 ? GlyphOfRow(row, lineBreak) : glyph | kRepeated;
         }
     }
@@ -160,7 +161,7 @@ CodeStreamDecoder::CodeStreamDecoder(const Result<Key>& key, LineBreak lineBreak
     if (key_.ok()) decoder_.emplace(key_.value(), lineBreak);
 }
 
-void CodeStreamDecoder::frame(std::string_view piece, std::string& groups) {
+void CodeStreamDecoder::frame(std::string_view piece, std::string* groups) {
     checker_.feed(piece);
     if (!needsDecoding()) return;
     while (header_.size() < kCodeHeaderLength && !piece.empty()) {
@@ -171,23 +172,24 @@ void CodeStreamDecoder::frame(std::string_view piece, std::string& groups) {
             return;
         }
     }
+    if (!groups) return;
     const std::size_t width = decoder_->codeWidth();
     if (!pendingGroup_.empty()) {
         const std::size_t taken = std::min(width - pendingGroup_.size(), piece.size());
         pendingGroup_.append(piece.substr(0, taken));
         piece.remove_prefix(taken);
         if (pendingGroup_.size() < width) return;
-        groups.append(pendingGroup_);
+        groups->append(pendingGroup_);
         pendingGroup_.clear();
     }
     const std::size_t whole = piece.size() / width * width;
-    groups.append(piece.substr(0, whole));
+    groups->append(piece.substr(0, whole));
     pendingGroup_.assign(piece.substr(whole));
 }
 
 std::string_view CodeStreamDecoder::feed(std::string_view piece) {
     groups_.clear();
-    frame(piece, groups_);
+    frame(piece, &groups_);
     if (groups_.empty()) return {};
     const std::size_t groups = groups_.size() / decoder_->codeWidth();
     text_.resize(groups * Decoder::kMaxBytesPerGroup);

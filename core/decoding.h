@@ -37,6 +37,8 @@ public:
     // What decode() would find of a wrong key, without writing any text: for checking a whole code
     // before a second reading decodes it.
     bool meetsRepeatedValue(const char* digits, std::size_t groups) const;
+    // False for a sound key, whose codes all differ: no group can then meet a repeated value.
+    bool hasRepeatedValues() const { return hasRepeatedValues_; }
 
 private:
     template <std::size_t Width>
@@ -49,6 +51,7 @@ private:
     // whether the value stands in more than one cell. Packed as byte0 | byte1 << 8 | length << 16 |
     // repeated << 24.
     std::vector<std::uint32_t> glyphs_;
+    bool hasRepeatedValues_ = false;
 };
 
 enum class DecodeEnd { Finished, Stopped, VersionMismatch, KeyWrong };
@@ -81,8 +84,8 @@ public:
 
     // The same checks, with the decoding left to the caller (on other threads, say): appends the
     // whole groups the piece completes to `groups`, and keeps a group begun at its end for the next.
-    // Nothing is appended once decoding is no longer needed.
-    void frame(std::string_view piece, std::string& groups);
+    // Nothing is appended once decoding is no longer needed. Without `groups`, only checks.
+    void frame(std::string_view piece, std::string* groups);
     bool needsDecoding() const { return decoder_ && !versionMismatch_ && !keyWrong_ && !failureSettled(); }
     // The decoder of whole groups; there only while a key was read.
     const Decoder* decoder() const { return decoder_ ? &*decoder_ : nullptr; }
