@@ -117,6 +117,7 @@ TEST_F(StretchesTest, RoundTripIsExactAndTheCodeIsThatOfTheStretchesOneByOne) {
         {"empty", "", kStretch},
         {"one byte", "x", kStretch},
         {"one stretch exactly", "abcdefg", kStretch},
+        {"one CR LF, a stretch each", "\r\n", 1},
         {"CR LF split at every boundary", "abcdef\r" + splitLineBreaks, kStretch},
         {"many stretches", large, 64 * 1024},
     };
