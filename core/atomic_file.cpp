@@ -58,6 +58,7 @@ bool AtomicFile::open() {
         return false;
     }
     failed_ = false;
+    written_ = writebackFrom_ = 0;
     return true;
 }
 
