@@ -56,21 +56,33 @@ Decoder::Outcome Decoder::decodeWithWidth(const char* digits, std::size_t groups
     const std::size_t width = Width == 0 ? width_ : Width;
     const std::uint32_t* glyphs = glyphs_.data();
     char* cursor = out;
-    for (std::size_t g = 0; g < groups; ++g, digits += width) {
-        std::uint64_t value = 0;
-        if constexpr (Width == 4) {
-            value = FourDigitValue(digits);
-        } else {
-            for (std::size_t i = 0; i < width; ++i) {
-                value = value * 10 + static_cast<unsigned char>(digits[i] - '0');
+    // Looked up a batch at a time, then written: in one loop, every look-up waited for the write
+    // before it, whose place depends on the look-up before that, and decoding ran four times slower
+    // than looking up alone.
+    constexpr std::size_t kBatch = 64;
+    std::uint32_t batch[kBatch];
+    for (std::size_t first = 0; first < groups; first += kBatch) {
+        const std::size_t count = std::min(kBatch, groups - first);
+        std::uint32_t seen = 0;
+        for (std::size_t i = 0; i < count; ++i, digits += width) {
+            std::uint64_t value = 0;
+            if constexpr (Width == 4) {
+                value = FourDigitValue(digits);
+            } else {
+                for (std::size_t d = 0; d < width; ++d) {
+                    value = value * 10 + static_cast<unsigned char>(digits[d] - '0');
+                }
             }
-            if (value >= kCodeValues) continue;  // wider than any key code: stands in no cell
+            batch[i] = value < kCodeValues ? glyphs[value] : 0;  // wider than any key code: no cell
+            seen |= batch[i];
         }
-        const std::uint32_t glyph = glyphs[value];
-        if (glyph & kRepeated) return {static_cast<std::size_t>(cursor - out), true};
-        cursor[0] = static_cast<char>(glyph & 0xFF);
-        cursor[1] = static_cast<char>((glyph >> 8) & 0xFF);
-        cursor += (glyph >> 16) & 0xFF;
+        for (std::size_t i = 0; i < count; ++i) {
+            const std::uint32_t glyph = batch[i];
+            if ((seen & kRepeated) && (glyph & kRepeated)) return {static_cast<std::size_t>(cursor - out), true};
+            cursor[0] = static_cast<char>(glyph & 0xFF);
+            cursor[1] = static_cast<char>((glyph >> 8) & 0xFF);
+            cursor += (glyph >> 16) & 0xFF;
+        }
     }
     return {static_cast<std::size_t>(cursor - out), false};
 }
