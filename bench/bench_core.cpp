@@ -87,6 +87,17 @@ void BM_DecodeEngine(benchmark::State& state) {
 }
 BENCHMARK(BM_DecodeEngine)->Unit(benchmark::kMillisecond);
 
+// The first of a regular file's two readings before decoding to a stream: looks for a wrong key
+// without writing any text.
+void BM_CheckOnlyDecoding(benchmark::State& state) {
+    const std::string& code = Code();
+    const Decoder decoder(BenchKey(), LineBreak::Lf);
+    const std::size_t groups = (code.size() - kCodeHeaderLength) / 4;
+    for (auto _ : state) benchmark::DoNotOptimize(decoder.meetsRepeatedValue(code.data() + kCodeHeaderLength, groups));
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * Text().size()));
+}
+BENCHMARK(BM_CheckOnlyDecoding)->Unit(benchmark::kMillisecond);
+
 void BM_EncodeText(benchmark::State& state) {
     ColumnStream columns(Seed());
     std::string code;

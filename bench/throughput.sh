@@ -1,21 +1,26 @@
 #!/usr/bin/env bash
-# Times, on one disk, `veskarin encode` of a 100 MB text to a file, `veskarin decode` of its code
-# back to a file, `cat` writing a file as large as the code (the floor: the code is four bytes per
-# symbol), and `gpg --symmetric` (AES-256, no compression) of the same text.
+# Times, on one disk and side by side, the command line against the floor and against gpg on a
+# 100 MB text, every output flushed to the disk (veskarin flushes before it renames its output into
+# place, so each other command is followed by sync of its output, to compare alike):
+#   veskarin encode -o               against  cat of the code to a new file + sync (the floor: the code
+#                                             is four bytes per character) and gpg --symmetric + sync
+#   veskarin decode -o               against  gpg -d + sync of the same text
+#   veskarin decode to a pipe        against  veskarin decode -o
+# and prints the ratios the command line is held to, with the peak memory of each veskarin run
+# (through /usr/bin/time -v, when installed).
 #
 #   bench/throughput.sh [FOLDER]
 #
 # FOLDER is where the files go (default: a new folder under /var/tmp, removed afterwards). The
 # program timed is $VESKARIN, by default build/release/cli/veskarin. Each command runs $RUNS times
-# (default 3) and its best time counts. veskarin flushes its output to the disk before it renames it
-# into place, so every command here is timed with its output flushed (sync FILE) to compare alike.
+# (default 3) and its best time counts; $TEXT_BYTES sets the size of the text (default 100000000).
 set -euo pipefail
 export LC_ALL=C
 
 here=$(cd "$(dirname "$0")/.." && pwd)
 veskarin=${VESKARIN:-$here/build/release/cli/veskarin}
 runs=${RUNS:-3}
-text_bytes=100000000
+text_bytes=${TEXT_BYTES:-100000000}
 [ -x "$veskarin" ] || { echo "No veskarin at $veskarin; build it (cmake --preset release) or set VESKARIN." >&2; exit 1; }
 veskarin=$(realpath "$veskarin")
 
@@ -47,41 +52,67 @@ seconds() {  # best wall time of "$@" over $runs runs, output flushed; prints se
   printf '%.3f' "$best"
 }
 
+peak_kib() {  # peak resident memory of "$@" in KiB, or "" without /usr/bin/time
+  [ -x /usr/bin/time ] || return 0
+  /usr/bin/time -f %M -o peak.txt "$@" > /dev/null && cat peak.txt
+}
+
 encode() { "$veskarin" encode -k bench.key -o code.etx text.txt; }
 decode() { "$veskarin" decode -k bench.key -o decoded.txt code.etx; }
+decode_to_pipe() { "$veskarin" decode -k bench.key code.etx | cat > /dev/null; }
 copy() { cat code.etx > copy.etx && sync copy.etx; }
+gpg_run() { gpg --quiet --batch --yes --passphrase x --pinentry-mode loopback --homedir "$work/gnupg" "$@"; }
 encrypt() {
   rm -f text.gpg
-  gpg --quiet --batch --yes --symmetric --cipher-algo AES256 --compress-algo none \
-      --passphrase x --pinentry-mode loopback --homedir "$work/gnupg" -o text.gpg text.txt
+  gpg_run --symmetric --cipher-algo AES256 --compress-algo none -o text.gpg text.txt
   sync text.gpg
 }
+decrypt() { gpg_run -d -o decrypted.txt text.gpg && sync decrypted.txt; }
 
 cat text.txt > /dev/null
 t_encode=$(seconds encode)
 code_size=$(stat -c %s code.etx)
 t_decode=$(seconds decode)
 cmp -s decoded.txt expected.txt || { echo "FAILED: the decoded text differs from the text with LF line breaks" >&2; exit 1; }
+t_pipe=$(seconds decode_to_pipe)
+[ "$("$veskarin" decode -k bench.key code.etx | cmp - expected.txt && echo same)" = same ] \
+  || { echo "FAILED: the text decoded to a pipe differs" >&2; exit 1; }
 t_cat=$(seconds copy)
-t_gpg=""
+t_gpg="" t_gpg_d=""
 if command -v gpg > /dev/null; then
   mkdir -m 700 gnupg
   t_gpg=$(seconds encrypt)
+  t_gpg_d=$(seconds decrypt)
 fi
+m_encode=$(peak_kib "$veskarin" encode -k bench.key -o code.etx text.txt)
+m_decode=$(peak_kib "$veskarin" decode -k bench.key -o decoded.txt code.etx)
+m_pipe=$(peak_kib "$veskarin" decode -k bench.key code.etx)
 
 mbs() { awk -v n="$text_size" -v t="$1" 'BEGIN { printf "%.1f", n / 1000000 / t }'; }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
-printf 'text %d bytes, code %d bytes, folder %s, best of %d\n' "$text_size" "$code_size" "$(dirname "$work")" "$runs"
-printf '%-34s %8s s  %8s MB/s of text\n' "veskarin encode" "$t_encode" "$(mbs "$t_encode")"
-printf '%-34s %8s s  %8s MB/s of text\n' "veskarin decode" "$t_decode" "$(mbs "$t_decode")"
-printf '%-34s %8s s\n' "cat of the code to a file" "$t_cat"
+holds() { awk -v r="$1" -v op="$2" -v g="$3" 'BEGIN { ok = op == "<=" ? r <= g : r >= g; print ok ? "met" : "NOT met" }'; }
+mib() { [ -n "$1" ] && awk -v k="$1" 'BEGIN { printf "%.1f MiB", k / 1024 }' || printf 'not measured (no /usr/bin/time)'; }
+printf 'text %d bytes, code %d bytes, folder %s, best of %d, load average %s\n' \
+  "$text_size" "$code_size" "$(dirname "$work")" "$runs" "$(cut -d' ' -f1-3 /proc/loadavg)"
+row() { printf '%-40s %8s s  %8s MB/s of text\n' "$1" "$2" "$(mbs "$2")"; }
+row "veskarin encode -o" "$t_encode"
+row "cat of the code to a file + sync" "$t_cat"
+[ -n "$t_gpg" ] && row "gpg --symmetric AES256 + sync" "$t_gpg"
+row "veskarin decode -o" "$t_decode"
+[ -n "$t_gpg_d" ] && row "gpg -d + sync" "$t_gpg_d"
+row "veskarin decode to a pipe" "$t_pipe"
+echo "decoded text matches the text with LF line breaks, to a file and to a pipe"
+echo
+goal() {  # name, ratio, <= or >=, goal
+  printf '%-34s %6s   goal %s %-4s %s\n' "$1" "$2" "$3" "$4" "$(holds "$2" "$3" "$4")"
+}
+goal "encode / (cat + sync)" "$(ratio "$t_encode" "$t_cat")" "<=" 1.2
 if [ -n "$t_gpg" ]; then
-  printf '%-34s %8s s  %8s MB/s of text\n' "gpg --symmetric AES256" "$t_gpg" "$(mbs "$t_gpg")"
+  goal "(gpg + sync) / encode" "$(ratio "$t_gpg" "$t_encode")" ">=" 1.7
+  goal "(gpg -d + sync) / decode" "$(ratio "$t_gpg_d" "$t_decode")" ">=" 3
 else
   echo "gpg: not installed, not timed"
 fi
-echo "decoded text matches the text with LF line breaks"
-printf 'encode/cat %s   decode/cat %s' "$(ratio "$t_encode" "$t_cat")" "$(ratio "$t_decode" "$t_cat")"
-[ -n "$t_gpg" ] && printf '   gpg/encode %s   gpg/decode %s' "$(ratio "$t_gpg" "$t_encode")" "$(ratio "$t_gpg" "$t_decode")"
-echo
-echo "goals: encode/cat and decode/cat at most 4, gpg/encode and gpg/decode at least 2"
+goal "decode to a pipe / decode -o" "$(ratio "$t_pipe" "$t_decode")" "<=" 1.2
+printf 'peak memory: encode -o %s, decode -o %s, decode to a pipe %s (goal: under 64 MiB)\n' \
+  "$(mib "$m_encode")" "$(mib "$m_decode")" "$(mib "$m_pipe")"

@@ -9,13 +9,13 @@
 #include <string_view>
 
 #include "core/decoding.h"
-#include "core/encoding.h"
 #include "core/key_generation.h"
 #include "core/messages.h"
 #include "core/text_file.h"
 #include "input.h"
 #include "interruption.h"
 #include "output.h"
+#include "stretches.h"
 
 namespace veskarin::cli {
 namespace {
@@ -48,18 +48,14 @@ struct RunEnd {
     std::uint64_t bytesAfterMark = 0;
 };
 
-// Decodes the code that `input` holds from where it stands into `out`.
-RunEnd DecodeInto(const Input& input, const Result<Key>& key, Output& out) {
+// Decodes the code that `input` holds from where it stands into `out`, or only checks it without.
+RunEnd DecodeInto(const Input& input, const Result<Key>& key, Output* out) {
     EndMarkReader reader(input.fd());
     CodeStreamDecoder decoder(key, LineBreak::Lf);
-    bool written = true;
-    for (auto piece = reader.next(); !piece.empty() && !decoder.failureSettled(); piece = reader.next()) {
-        const std::string_view text = decoder.feed(piece);
-        if (written && !text.empty()) written = out.write(text);
-    }
+    const bool written = DecodeInStretches(reader, input.fd(), decoder, out);
     if (reader.failed()) return {messages::kCannotOpenFile};
     if (const Failure failure = decoder.finish()) return {failure};
-    if (!written || !out.commit()) return {messages::kCannotSaveFile};
+    if (!written || (out && !out->commit())) return {messages::kCannotSaveFile};
     return {std::nullopt, reader.countBytesAfterMark()};
 }
 
@@ -86,22 +82,15 @@ int Encode(const std::string& keyFile, const std::string& input, const std::stri
     if (!key) return Fail(key.failure());
     if (!CodesFitCodeWidth(key.value())) return Fail(messages::kKeyFileUnreadable);
 
-    ColumnStream columns;
-    Encoder encoder(key.value(), columns);
+    const ColumnStream columns;
     std::unique_ptr<Output> out = StreamOutput::For(output);
     if (!out) out = std::make_unique<FileOutput>(output);
     EndMarkReader reader(in.fd());
-    std::string code(encoder.maxOutput(EndMarkReader::kPieceBytes), '\0');
-    bool headerWritten = false;
-    for (auto piece = reader.next(); !piece.empty(); piece = reader.next()) {
-        if (!headerWritten) {
-            headerWritten = true;
-            if (!out->write(encoder.header())) return Fail(messages::kCannotSaveFile);
-        }
-        const std::size_t length = encoder.encode(piece, code.data());
-        if (!out->write(std::string_view(code.data(), length))) return Fail(messages::kCannotSaveFile);
+    switch (EncodeInStretches(key.value(), columns, reader, in.fd(), *out)) {
+        case EncodeEnd::ReadFailed: return Fail(messages::kCannotOpenFile);
+        case EncodeEnd::WriteFailed: return Fail(messages::kCannotSaveFile);
+        case EncodeEnd::Done: break;
     }
-    if (reader.failed()) return Fail(messages::kCannotOpenFile);
     if (!out->commit()) return Fail(messages::kCannotSaveFile);
     return Succeed(reader.countBytesAfterMark());
 }
@@ -116,16 +105,15 @@ int Decode(const std::string& keyFile, const std::string& input, const std::stri
     RunEnd end;
     if (!stream) {
         FileOutput file(output);
-        end = DecodeInto(in, key, file);
+        end = DecodeInto(in, key, &file);
     } else if (in.canReadAgain()) {
         // A stream gets nothing before the whole code has passed every check: a first reading
         // checks it, a second one decodes it straight into the stream.
-        DiscardedOutput checkOnly;
-        end = DecodeInto(in, key, checkOnly);
-        if (!end.failure) end = in.readAgain() ? DecodeInto(in, key, *stream) : RunEnd{messages::kCannotOpenFile};
+        end = DecodeInto(in, key, nullptr);
+        if (!end.failure) end = in.readAgain() ? DecodeInto(in, key, stream.get()) : RunEnd{messages::kCannotOpenFile};
     } else {
         HeldBackOutput heldBack(std::move(stream));
-        end = DecodeInto(in, key, heldBack);
+        end = DecodeInto(in, key, &heldBack);
     }
     return end.failure ? Fail(*end.failure) : Succeed(end.bytesAfterMark);
 }

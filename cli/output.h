@@ -67,11 +67,4 @@ private:
     bool failed_ = false;
 };
 
-// Takes the result of a run that only checks.
-class DiscardedOutput final : public Output {
-public:
-    bool write(std::string_view) override { return true; }
-    bool commit() override { return true; }
-};
-
 }  // namespace veskarin::cli

@@ -165,6 +165,7 @@ bool AtomicFile::open() {
     discard();
     failed_ = false;
     writesInPlace_ = false;
+    written_ = writebackFrom_ = 0;
     if (target_.empty()) {
         errno = ENOENT;
         return false;
@@ -254,6 +255,12 @@ bool AtomicFile::write(std::string_view bytes) {
             return false;
         }
         bytes.remove_prefix(static_cast<std::size_t>(written));
+        written_ += written;
+    }
+    // What is written goes on to the disk while the rest comes, so that commit() has little to wait for.
+    if (written_ - writebackFrom_ >= kWritebackBytes) {
+        ::sync_file_range(fd_, writebackFrom_, written_ - writebackFrom_, SYNC_FILE_RANGE_WRITE);
+        writebackFrom_ = written_;
     }
     return true;
 }

@@ -77,6 +77,9 @@ private:
     bool keepsOwner_ = false;
     uid_t owner_ = 0;
     gid_t group_ = 0;
+    static constexpr off_t kWritebackBytes = 8 * 1024 * 1024;
+    off_t written_ = 0;
+    off_t writebackFrom_ = 0;
 };
 
 // Writes `bytes` as the whole content of `target`, atomically; false on any failure.

@@ -19,6 +19,8 @@ constexpr std::uint32_t kColumnsPerWord = 5;
 constexpr std::uint64_t kRange = 52521875;  // 35^5
 constexpr std::uint32_t kRejectedBelow = static_cast<std::uint32_t>((std::uint64_t{1} << 32) % kRange);
 constexpr std::size_t kWordsPerBlock = kBlockBytes / sizeof(std::uint32_t);
+// The nonce of a block: its stretch in the upper half, its place in the stretch in the lower.
+constexpr unsigned kStretchShift = 32;
 
 }  // namespace
 
@@ -30,6 +32,12 @@ ColumnStream::ColumnStream() : block_(kBlockBytes), columns_(kWordsPerBlock * kC
 ColumnStream::ColumnStream(const Seed& seed)
     : key_(seed), block_(kBlockBytes), columns_(kWordsPerBlock * kColumnsPerWord) {
     EnsureRandomness();
+}
+
+void ColumnStream::startStretch(std::uint64_t index) {
+    nonce_ = index << kStretchShift;
+    count_ = 0;
+    position_ = 0;
 }
 
 void ColumnStream::refill() {

@@ -29,6 +29,12 @@ public:
     }
     void take(std::size_t count) { position_ += count; }
 
+    // Goes to the start of stretch `index` of the stream. Stretches are disjoint parts of one key
+    // stream, each long enough for any text (2^32 blocks), so that the stretches of a text can draw
+    // their columns apart, on several threads, with the same unpredictability as one stream. A new
+    // stream stands at the start of stretch 0.
+    void startStretch(std::uint64_t index);
+
 private:
     void refill();
 

@@ -46,6 +46,7 @@ Decoder::Decoder(const Key& key, LineBreak lineBreak)
     for (int row = 1; row <= kRowCount; ++row) {
         for (int column = 1; column <= kColumnCount; ++column) {
             std::uint32_t& glyph = glyphs_[key.code(row, column)];
+            hasRepeatedValues_ = hasRepeatedValues_ || glyph != 0;
             glyph = glyph == 0 ? GlyphOfRow(row, lineBreak) : glyph | kRepeated;
         }
     }
@@ -56,6 +57,46 @@ Decoder::Outcome Decoder::decodeWithWidth(const char* digits, std::size_t groups
     const std::size_t width = Width == 0 ? width_ : Width;
     const std::uint32_t* glyphs = glyphs_.data();
     char* cursor = out;
+    // Looked up a batch at a time, then written: in one loop, every look-up waited for the write
+    // before it, whose place depends on the look-up before that, and decoding ran four times slower
+    // than looking up alone.
+    constexpr std::size_t kBatch = 64;
+    std::uint32_t batch[kBatch];
+    for (std::size_t first = 0; first < groups; first += kBatch) {
+        const std::size_t count = std::min(kBatch, groups - first);
+        std::uint32_t seen = 0;
+        for (std::size_t i = 0; i < count; ++i, digits += width) {
+            std::uint64_t value = 0;
+            if constexpr (Width == 4) {
+                value = FourDigitValue(digits);
+            } else {
+                for (std::size_t d = 0; d < width; ++d) {
+                    value = value * 10 + static_cast<unsigned char>(digits[d] - '0');
+                }
+            }
+            batch[i] = value < kCodeValues ? glyphs[value] : 0;  // wider than any key code: no cell
+            seen |= batch[i];
+        }
+        for (std::size_t i = 0; i < count; ++i) {
+            const std::uint32_t glyph = batch[i];
+            if ((seen & kRepeated) && (glyph & kRepeated)) return {static_cast<std::size_t>(cursor - out), true};
+            cursor[0] = static_cast<char>(glyph & 0xFF);
+            cursor[1] = static_cast<char>((glyph >> 8) & 0xFF);
+            cursor += (glyph >> 16) & 0xFF;
+        }
+    }
+    return {static_cast<std::size_t>(cursor - out), false};
+}
+
+Decoder::Outcome Decoder::decode(const char* digits, std::size_t groups, char* out) const {
+    return width_ == 4 ? decodeWithWidth<4>(digits, groups, out) : decodeWithWidth<0>(digits, groups, out);
+}
+
+template <std::size_t Width>
+bool Decoder::meetsRepeatedValueWithWidth(const char* digits, std::size_t groups) const {
+    const std::size_t width = Width == 0 ? width_ : Width;
+    const std::uint32_t* glyphs = glyphs_.data();
+    std::uint32_t seen = 0;  // every glyph met, or-ed: no early exit, so that the loop runs straight
     for (std::size_t g = 0; g < groups; ++g, digits += width) {
         std::uint64_t value = 0;
         if constexpr (Width == 4) {
@@ -64,19 +105,15 @@ Decoder::Outcome Decoder::decodeWithWidth(const char* digits, std::size_t groups
             for (std::size_t i = 0; i < width; ++i) {
                 value = value * 10 + static_cast<unsigned char>(digits[i] - '0');
             }
-            if (value >= kCodeValues) continue;  // wider than any key code: stands in no cell
+            if (value >= kCodeValues) continue;
         }
-        const std::uint32_t glyph = glyphs[value];
-        if (glyph & kRepeated) return {static_cast<std::size_t>(cursor - out), true};
-        cursor[0] = static_cast<char>(glyph & 0xFF);
-        cursor[1] = static_cast<char>((glyph >> 8) & 0xFF);
-        cursor += (glyph >> 16) & 0xFF;
+        seen |= glyphs[value];
     }
-    return {static_cast<std::size_t>(cursor - out), false};
+    return (seen & kRepeated) != 0;
 }
 
-Decoder::Outcome Decoder::decode(const char* digits, std::size_t groups, char* out) const {
-    return width_ == 4 ? decodeWithWidth<4>(digits, groups, out) : decodeWithWidth<0>(digits, groups, out);
+bool Decoder::meetsRepeatedValue(const char* digits, std::size_t groups) const {
+    return width_ == 4 ? meetsRepeatedValueWithWidth<4>(digits, groups) : meetsRepeatedValueWithWidth<0>(digits, groups);
 }
 
 DecodeEnd DecodeCode(const Key& key, std::string_view code, LineBreak lineBreak, std::string& text,
@@ -149,41 +186,44 @@ CodeStreamDecoder::CodeStreamDecoder(const Result<Key>& key, LineBreak lineBreak
 
 CodeStreamDecoder::CodeStreamDecoder(const Decoder& decoder) : decoder_(&decoder) {}
 
-std::string_view CodeStreamDecoder::feed(std::string_view piece) {
+void CodeStreamDecoder::frame(std::string_view piece, std::string* groups) {
     checker_.feed(piece);
-    if (!decoder_ || versionMismatch_ || keyWrong_ || failureSettled()) return {};
-
+    if (!needsDecoding()) return;
     while (header_.size() < kCodeHeaderLength && !piece.empty()) {
         header_ += piece.front();
         piece.remove_prefix(1);
         if (header_.size() == kVersionLength && header_ != decoder_->version()) {
             versionMismatch_ = true;
-            return {};
+            return;
         }
     }
+    if (!groups) return;
     const std::size_t width = decoder_->codeWidth();
-    text_.resize((piece.size() / width + 1) * Decoder::kMaxBytesPerGroup);
-    std::size_t written = 0;
-    auto decode = [&](const char* digits, std::size_t groups) {
-        const auto outcome = decoder_->decode(digits, groups, text_.data() + written);
-        written += outcome.written;
-        keyWrong_ = keyWrong_ || outcome.keyWrong;
-    };
     if (!pendingGroup_.empty()) {
         const std::size_t taken = std::min(width - pendingGroup_.size(), piece.size());
         pendingGroup_.append(piece.substr(0, taken));
         piece.remove_prefix(taken);
-        if (pendingGroup_.size() == width) {
-            decode(pendingGroup_.data(), 1);
-            pendingGroup_.clear();
-        }
+        if (pendingGroup_.size() < width) return;
+        groups->append(pendingGroup_);
+        pendingGroup_.clear();
     }
-    const std::size_t whole = piece.size() / width;
-    if (!keyWrong_) decode(piece.data(), whole);
-    if (keyWrong_) return {};
-    // Appended, not assigned: a piece shorter than the group begun earlier has gone into it whole.
-    pendingGroup_.append(piece.substr(whole * width));
-    return std::string_view(text_.data(), written);
+    const std::size_t whole = piece.size() / width * width;
+    groups->append(piece.substr(0, whole));
+    pendingGroup_.assign(piece.substr(whole));
+}
+
+std::string_view CodeStreamDecoder::feed(std::string_view piece) {
+    groups_.clear();
+    frame(piece, &groups_);
+    if (groups_.empty()) return {};
+    const std::size_t groups = groups_.size() / decoder_->codeWidth();
+    text_.resize(groups * Decoder::kMaxBytesPerGroup);
+    const auto outcome = decoder_->decode(groups_.data(), groups, text_.data());
+    if (outcome.keyWrong) {
+        noteKeyWrong();
+        return {};
+    }
+    return std::string_view(text_.data(), outcome.written);
 }
 
 Failure CodeStreamDecoder::finish() const {

@@ -36,10 +36,17 @@ public:
     // Decodes `groups` whole groups of digits into `out`, which holds at least
     // groups × kMaxBytesPerGroup bytes.
     Outcome decode(const char* digits, std::size_t groups, char* out) const;
+    // What decode() would find of a wrong key, without writing any text: for checking a whole code
+    // before a second reading decodes it.
+    bool meetsRepeatedValue(const char* digits, std::size_t groups) const;
+    // False for a sound key, whose codes all differ: no group can then meet a repeated value.
+    bool hasRepeatedValues() const { return hasRepeatedValues_; }
 
 private:
     template <std::size_t Width>
     Outcome decodeWithWidth(const char* digits, std::size_t groups, char* out) const;
+    template <std::size_t Width>
+    bool meetsRepeatedValueWithWidth(const char* digits, std::size_t groups) const;
 
     std::size_t width_;
     std::string version_;
@@ -47,6 +54,7 @@ private:
     // whether the value stands in more than one cell. Packed as byte0 | byte1 << 8 | length << 16 |
     // repeated << 24.
     std::vector<std::uint32_t> glyphs_;
+    bool hasRepeatedValues_ = false;
 };
 
 enum class DecodeEnd { Finished, Stopped, VersionMismatch, KeyWrong };
@@ -84,6 +92,16 @@ public:
     bool failureSettled() const { return checker_.hasNonDigit(); }
     Failure finish() const;
 
+    // The same checks, with the decoding left to the caller (on other threads, say): appends the
+    // whole groups the piece completes to `groups`, and keeps a group begun at its end for the next.
+    // Nothing is appended once decoding is no longer needed. Without `groups`, only checks.
+    void frame(std::string_view piece, std::string* groups);
+    bool needsDecoding() const { return decoder_ && !versionMismatch_ && !keyWrong_ && !failureSettled(); }
+    // The decoder of whole groups; there only while a key was read.
+    const Decoder* decoder() const { return decoder_; }
+    // The caller's decoding met a value that stands in two cells.
+    void noteKeyWrong() { keyWrong_ = true; }
+
 private:
     std::optional<Decoder> ownDecoder_;
     const Decoder* decoder_ = nullptr;  // null when the key could not be read
@@ -91,6 +109,7 @@ private:
     CodeChecker checker_;
     std::string header_;
     std::string pendingGroup_;
+    std::string groups_;
     std::string text_;
     bool versionMismatch_ = false;
     bool keyWrong_ = false;

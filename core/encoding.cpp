@@ -76,6 +76,13 @@ std::size_t Encoder::encode(std::string_view piece, char* out) {
                                     : encodeWith<kWideStride, 0>(piece, out);
 }
 
+std::size_t Encoder::encodeStretch(std::uint64_t index, bool afterCarriageReturn, std::string_view stretch,
+                                   char* out) {
+    columns_.startStretch(index);
+    afterCarriageReturn_ = afterCarriageReturn;
+    return encode(stretch, out);
+}
+
 bool EncodeText(const Key& key, ColumnStream& columns, std::string_view text, std::string& code,
                 const KeepGoing& keepGoing) {
     if (text.empty()) return true;

@@ -32,6 +32,12 @@ public:
     // returns how many bytes were written. A line break split between two pieces stays one.
     std::size_t encode(std::string_view piece, char* out);
 
+    // Encodes stretch `index` of a text on its own, its columns drawn from that stretch of the
+    // column stream: the stretches of a text can so be encoded apart, in any order, and their codes
+    // joined in order. `afterCarriageReturn` tells whether the stretch before ended with a carriage
+    // return, so that a line break split between the two stays one.
+    std::size_t encodeStretch(std::uint64_t index, bool afterCarriageReturn, std::string_view stretch, char* out);
+
 private:
     // Width 0: the key's code width, read at run time.
     template <std::size_t Stride, std::size_t Width>

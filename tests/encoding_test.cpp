@@ -143,6 +143,35 @@ TEST_F(EncodingTest, AFixedSeedRepeatsTheColumnsAndASecureOneDoesNot) {
     }
 }
 
+// What lets the stretches of a text be encoded on several threads: each stretch's code depends only
+// on the stretch, its index and the byte before it, not on what was encoded before.
+TEST_F(EncodingTest, StretchesEncodeAlikeInAnyOrderAndDrawDifferentColumns) {
+    const std::string xs(3000, 'x');
+    std::vector<std::string> stretches{xs, "\nab\r\n", xs};
+    stretches[0].push_back('\r');
+    auto encodeStretch = [&](Encoder& encoder, std::size_t index) {
+        const bool afterCarriageReturn = index > 0 && stretches[index - 1].back() == '\r';
+        std::string code(encoder.maxOutput(stretches[index].size()), '\0');
+        code.resize(encoder.encodeStretch(index, afterCarriageReturn, stretches[index], code.data()));
+        return code;
+    };
+    ColumnStream forwardColumns{testing::FixedSeed()}, backwardColumns{testing::FixedSeed()};
+    Encoder forward(key, forwardColumns), backward(key, backwardColumns);
+    std::vector<std::string> inOrder(3), reversed(3);
+    for (std::size_t i = 0; i < 3; ++i) inOrder[i] = encodeStretch(forward, i);
+    for (std::size_t i = 3; i-- > 0;) reversed[i] = encodeStretch(backward, i);
+    for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(inOrder[i], reversed[i]) << i;
+    EXPECT_EQ(inOrder[1].size(), 4u * 3u) << "the line break split between stretches counts once";
+    EXPECT_NE(inOrder[0].substr(0, 12000), inOrder[2]) << "two stretches of one text draw the same columns";
+
+    std::string decoded;
+    const std::string code = forward.header() + inOrder[0] + inOrder[1] + inOrder[2];
+    ASSERT_EQ(DecodeCode(key, code, LineBreak::Lf, decoded), DecodeEnd::Finished);
+    std::string expected = xs;
+    expected.append("\nab\n").append(xs);
+    EXPECT_EQ(decoded, expected);
+}
+
 TEST_F(EncodingTest, ShortCodesArePaddedToTheCodeWidth) {
     for (const int width : {5, 9}) {
         SCOPED_TRACE(width);
