@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "shell/registry_file.h"
-#include "shell/settings_store.h"
+#include "settings/registry_file.h"
+#include "settings/settings_store.h"
 
 namespace veskarin {
 namespace {

@@ -96,7 +96,7 @@ int main(int argc, char** argv) {
         std::string code;
         EncodeText(key, columns, text, code);
         code.resize(4 + 4 * kTextBytes, '0');
-        sandbox.writeFile("long.etx", code);
+        sandbox.writeBytes("long.etx", code);
         const std::size_t groups = (code.size() - 4) / 4;
 
         DecoderWindows windows = CreateDecoderWindows({});

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "fuzz_check.h"
-#include "shell/registry_file.h"
-#include "shell/settings_store.h"
+#include "settings/registry_file.h"
+#include "settings/settings_store.h"
 
 namespace {
 
@@ -63,7 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             Require(LinesDiffering(lines, writtenLines) <= (set ? 1u : 0u), "every other line is kept");
 
             const RegistryFile reread = RegistryFile::Parse(written);
-            Require(reread.keyState(kKey) == file.keyState(kKey), "the key stays as readable as it was");
+            Require(reread.stateOf(kKey) == file.stateOf(kKey), "the key stays as readable as it was");
             if (set) Require(reread.readString(kKey, name) == newText, "the value reads back as set");
         }
     }

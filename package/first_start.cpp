@@ -3,8 +3,8 @@
 // here, at the user's first start: when the settings file is missing, it is created naming the
 // folder of the real programs. Then the real program takes over this process with the arguments
 // unchanged (no shell in between). An existing settings file is never touched.
-#include "shell/registration.h"
-#include "shell/settings_store.h"
+#include "settings/registration.h"
+#include "settings/settings_store.h"
 
 #include <sys/stat.h>
 #include <unistd.h>

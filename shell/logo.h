@@ -6,7 +6,8 @@
 namespace veskarin {
 
 // The programs' own picture: a deep blue rounded square holding a light seal ring with a keyhole.
-// resources/veskarin.svg is the same drawing for the desktop.
+// It is resources/veskarin.svg, built into the library, the very file the desktop installs as the
+// programs' icon.
 QPixmap VeskarinLogo(int size);
 QIcon VeskarinIcon();
 

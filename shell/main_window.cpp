@@ -32,8 +32,7 @@ constexpr int kCompactGap = 6;
 }  // namespace
 
 MainWindow::MainWindow(const WindowDesign& design)
-    : design_(design),
-      placement_([this](std::string_view sentence) { ShowError(sentence); }, state_.CloseOnMessageClose) {
+    : design_(design) {
     setObjectName(QString::fromLatin1(design.objectName));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
@@ -144,7 +143,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 }
 
 void MainWindow::FormClose() {
-    if (!state_.QuickMode) placement_.SavePosition(*this);
+    if (!state_.QuickMode) showSettingsFailure(placement_.SavePosition(*this));
 }
 
 void MainWindow::ApplyCompactLayout() {
@@ -169,8 +168,15 @@ void MainWindow::ApplyCompactLayout() {
 }
 
 bool MainWindow::placeFromSettings() {
-    placement_.RestorePosition(*this);
-    return isEnabled();
+    const Failure failure = placement_.RestorePosition(*this);
+    showSettingsFailure(failure);
+    return !failure;
+}
+
+void MainWindow::showSettingsFailure(const Failure& failure) {
+    if (!failure) return;
+    ShowError(*failure);
+    state_.CloseOnMessageClose = true;
 }
 
 QString MainWindow::ChooseKeyFile(FileDialog& dialog, const QString& previous) {

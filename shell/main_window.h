@@ -160,6 +160,8 @@ private:
     // Restores the saved position; false when the settings are missing or damaged (the window is
     // disabled then, and closing the message ends the program).
     bool placeFromSettings();
+    // Settings that fail show their sentence, and closing the message then ends the program.
+    void showSettingsFailure(const Failure& failure);
     bool takeKeyForRun(const QString& fileName);
     // A click on the run's button while a run is under way, also one whose stop was asked for and that
     // has not come to its end yet (a second click handled in the same pass of messages), is a stop
@@ -180,7 +182,7 @@ private:
     ProgramState state_;
     TfrmError* frmError = nullptr;
     TfrmC* frmC = nullptr;
-    WindowPlacement placement_;  // holds state_'s CloseOnMessageClose, which is set when the settings fail
+    WindowPlacement placement_;
     Key key_;
     RunEnd lastRunEnd_ = RunEnd::Finished;
     bool runUnderway_ = false;  // from a run's first step to its last; see takeStopRequest()

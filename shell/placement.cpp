@@ -17,25 +17,15 @@ constexpr std::string_view kNoSavedPosition = "-1";
 
 }  // namespace
 
-WindowPlacement::WindowPlacement(std::function<void(std::string_view)> showError,
-                                 bool& closeOnMessageClose)
-    : showError_(std::move(showError)), closeOnMessageClose_(closeOnMessageClose) {}
-
-bool WindowPlacement::fail(std::string_view sentence) {
-    showError_(sentence);
-    closeOnMessageClose_ = true;
-    return false;
-}
-
-bool WindowPlacement::ReadSettings() {
+Failure WindowPlacement::ReadSettings() {
     // One reading of the file for the whole check: the top and left edges always come from one
     // version of it, however often the other program saves meanwhile.
     const SettingsStore::Snapshot snapshot = store_.read();
     if (store_.openKeyPath() != SettingsStore::kKeyPath && !store_.openKey(snapshot)) {
-        return fail(messages::kNotInstalledProperly);
+        return messages::kNotInstalledProperly;
     }
     for (const char* name : {kInstallPath, kLastTopPos, kLastLeftPos}) {
-        if (!store_.valueExists(snapshot, name)) return fail(messages::kNotInstalledProperly);
+        if (!store_.valueExists(snapshot, name)) return messages::kNotInstalledProperly;
     }
     // A value read is kept even when a later read fails.
     const auto read = [&](const char* name, std::string& target, std::size_t maxLength) {
@@ -43,33 +33,35 @@ bool WindowPlacement::ReadSettings() {
         if (text) target = text->substr(0, maxLength);
         return text.has_value();
     };
-    if (!read(kInstallPath, installDir_, std::string::npos) ||
-        !read(kLastTopPos, savedTop_, kPositionLength) ||
-        !read(kLastLeftPos, savedLeft_, kPositionLength)) {
-        return fail(messages::kNotInstalledCorrectly);
+    if (!read(kInstallPath, values_.installPath, std::string::npos) ||
+        !read(kLastTopPos, values_.lastTopPos, kPositionLength) ||
+        !read(kLastLeftPos, values_.lastLeftPos, kPositionLength)) {
+        return messages::kNotInstalledCorrectly;
     }
-    if (IsNotNumber(savedLeft_) || IsNotNumber(savedTop_)) {
-        return fail(messages::kNotInstalledCorrectly);
+    if (IsNotNumber(values_.lastLeftPos) || IsNotNumber(values_.lastTopPos)) {
+        return messages::kNotInstalledCorrectly;
     }
-    return true;
+    return std::nullopt;
 }
 
-void WindowPlacement::RestorePosition(QWidget& mainWindow) {
-    if (!ReadSettings()) {
-        mainWindow.setEnabled(false);
-        return;
+Failure WindowPlacement::RestorePosition(QWidget& window) {
+    if (const Failure failure = ReadSettings()) {
+        window.setEnabled(false);
+        return failure;
     }
-    if (savedLeft_ == kNoSavedPosition) return;
-    mainWindow.move(*ParseInteger(savedLeft_), *ParseInteger(savedTop_));
+    if (values_.lastLeftPos == kNoSavedPosition) return std::nullopt;
+    window.move(*ParseInteger(values_.lastLeftPos), *ParseInteger(values_.lastTopPos));
+    return std::nullopt;
 }
 
-void WindowPlacement::SavePosition(const QWidget& mainWindow) {
-    if (!ReadSettings()) return;
+Failure WindowPlacement::SavePosition(const QWidget& window) {
+    if (const Failure failure = ReadSettings()) return failure;
     // Both edges in one rewrite: two programs closing at once must never leave the left edge of one
     // beside the top edge of the other.
-    const std::string left = std::to_string(mainWindow.x());
-    const std::string top = std::to_string(mainWindow.y());
+    const std::string left = std::to_string(window.x());
+    const std::string top = std::to_string(window.y());
     store_.writeStrings({{kLastLeftPos, left}, {kLastTopPos, top}});
+    return std::nullopt;
 }
 
 }  // namespace veskarin

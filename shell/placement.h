@@ -1,46 +1,43 @@
 #pragma once
 
-#include "settings_store.h"
+#include "core/result.h"
+#include "settings/settings_store.h"
 
-#include <functional>
 #include <string>
-#include <string_view>
 
 class QWidget;
 
 namespace veskarin {
 
 // The installation folder and the main window's last position, kept in the settings store. The
-// store is also the proof of installation: when it is missing or damaged, the reader shows one
-// sentence, sets the flag that makes closing the message window end the program, and the main
-// window is disabled.
+// store is also the proof of installation: when it is missing or damaged, each operation returns
+// the one sentence to show, and the window that asked shows it and ends with the message.
 class WindowPlacement {
 public:
-    WindowPlacement(std::function<void(std::string_view)> showError, bool& closeOnMessageClose);
-
     // Opens the key (once), tests that the three values exist, reads them and requires both
     // positions to be integers; all from one reading of the settings file.
-    bool ReadSettings();
-    // At start-up: disables the whole main window when the settings fail; otherwise places the
-    // window at the saved position, unless the saved left edge is "-1" (the window stays centred).
-    void RestorePosition(QWidget& mainWindow);
+    Failure ReadSettings();
+    // At start-up: disables the whole window when the settings fail; otherwise places the window
+    // at the saved position, unless the saved left edge is "-1" (the window stays centred).
+    Failure RestorePosition(QWidget& window);
     // At closing: writes the left edge and the top edge, in one rewrite of the store. A refused write
     // is given up quietly.
-    void SavePosition(const QWidget& mainWindow);
+    Failure SavePosition(const QWidget& window);
 
-    const std::string& InstallDir() const { return installDir_; }
-    const std::string& SavedTop() const { return savedTop_; }
-    const std::string& SavedLeft() const { return savedLeft_; }
+    const std::string& InstallDir() const { return values_.installPath; }
+    const std::string& SavedTop() const { return values_.lastTopPos; }
+    const std::string& SavedLeft() const { return values_.lastLeftPos; }
 
 private:
-    bool fail(std::string_view sentence);
+    // The three values as last read, the positions cut to their first five characters.
+    struct StoredValues {
+        std::string installPath;
+        std::string lastTopPos;
+        std::string lastLeftPos;
+    };
 
-    std::function<void(std::string_view)> showError_;
-    bool& closeOnMessageClose_;
     SettingsStore store_;
-    std::string installDir_;
-    std::string savedTop_;
-    std::string savedLeft_;
+    StoredValues values_;
 };
 
 }  // namespace veskarin

@@ -24,13 +24,13 @@ protected:
         windows = CreateDecoderWindows(arguments);
     }
     TfrmDecoder& decoder() { return *windows.frmDecoder; }
-    QWidget& mainWindow() override { return *windows.frmDecoder; }
+    QWidget& topWindow() override { return *windows.frmDecoder; }
     TfrmError& messageWindow() override { return *windows.frmError; }
 
     std::string encode(const std::string& text) { return EncodeWithKeyFile(key, text); }
     // Loads a file holding `code` through the Load dialog.
     void loadCode(const std::string& code, const QString& name = QStringLiteral("letter.etx")) {
-        sandbox.writeFile(name, code);
+        sandbox.writeBytes(name, code);
         desktop.answer("dlgLoadCode", sandbox.path(name));
         click("bbnLoadCode");
     }

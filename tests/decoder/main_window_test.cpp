@@ -159,7 +159,7 @@ TEST_F(MainWindow, CopyAndSaveGiveTheTextWithLineFeeds) {
 
     desktop.answer("dlgSaveText", sandbox.path("letter.txt"));
     click("bbnSaveText");
-    EXPECT_EQ(sandbox.readFile("letter.txt"), "one\ntwo\nthree");
+    EXPECT_EQ(sandbox.readBytes("letter.txt"), "one\ntwo\nthree");
     EXPECT_EQ(desktop.dialogsRun.back().title, "Save final text");
     EXPECT_TRUE(desktop.dialogsRun.back().save);
 }
@@ -169,7 +169,7 @@ TEST_F(MainWindow, FailuresOfCopyAndSaveAreReported) {
     chooseKey();
     loadCode(encode("text"));
     click("bbnDecode");
-    sandbox.writeFile("kept.txt", "kept");
+    sandbox.writeBytes("kept.txt", "kept");
 
     desktop.clipboardTakesText = false;
     click("bbnCopy");

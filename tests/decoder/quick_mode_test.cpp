@@ -17,34 +17,34 @@ protected:
 TEST_F(QuickDecoding, TargetsAreNamedAfterTheCode) {
     const std::pair<const char*, const char*> cases[] = {{"code", "code.txt"}, {"a.b.etx", "a.b.txt"}};
     for (const auto& [name, target] : cases) {
-        sandbox.writeFile(name, encode(name));
+        sandbox.writeBytes(name, encode(name));
         quickDecode(name);
-        EXPECT_EQ(sandbox.readFile(target), name);
+        EXPECT_EQ(sandbox.readBytes(target), name);
     }
 }
 
 TEST_F(QuickDecoding, AnExistingTargetIsOfferedTheSaveDialog) {
-    sandbox.writeFile("letter.txt", encode("new"));  // letter.txt names itself as the target
+    sandbox.writeBytes("letter.txt", encode("new"));  // letter.txt names itself as the target
     desktop.answer("dlgSaveText", sandbox.path("elsewhere.txt"));
     quickDecode("letter.txt");
     EXPECT_EQ(desktop.dialogsRun.back().title, "Save final text");
     EXPECT_EQ(desktop.dialogsRun.back().initialDir, decoder().state().StartDir);
-    EXPECT_EQ(sandbox.readFile("elsewhere.txt"), "new");
+    EXPECT_EQ(sandbox.readBytes("elsewhere.txt"), "new");
     EXPECT_TRUE(decoder().ended());
 
-    const std::string codeBefore = sandbox.readFile("letter.txt");
+    const std::string codeBefore = sandbox.readBytes("letter.txt");
     quickDecode("letter.txt");  // its save dialog cancelled
     EXPECT_TRUE(decoder().ended());
     EXPECT_FALSE(messageWindow().isVisible());
-    EXPECT_EQ(sandbox.readFile("letter.txt"), codeBefore);
+    EXPECT_EQ(sandbox.readBytes("letter.txt"), codeBefore);
 }
 
 TEST_F(QuickDecoding, FailuresLeaveTheirMessageWriteNothingAndClosingItEnds) {
-    sandbox.writeFile("bad.etx", "0114123");
-    sandbox.writeFile("good.etx", encode("text"));
-    std::string otherVersion = sandbox.readFile("test.key");
+    sandbox.writeBytes("bad.etx", "0114123");
+    sandbox.writeBytes("good.etx", encode("text"));
+    std::string otherVersion = sandbox.readBytes("test.key");
     otherVersion[1] = '2';
-    sandbox.writeFile("v2.key", otherVersion);
+    sandbox.writeBytes("v2.key", otherVersion);
     struct Case {
         const char* code;
         QString keyFile;
@@ -70,12 +70,12 @@ TEST_F(QuickDecoding, FailuresLeaveTheirMessageWriteNothingAndClosingItEnds) {
 }
 
 TEST_F(QuickDecoding, AFileAloneOpensInTheNormalWindow) {
-    sandbox.writeFile("letter.etx", "01141234");
+    sandbox.writeBytes("letter.etx", "01141234");
     start({"letter.etx"});
     EXPECT_TRUE(decoder().state().OpenFileMode);
     EXPECT_EQ(memoBytes("mmoCode"), "01141234");
 
-    sandbox.writeFile("bad.etx", "0114123");
+    sandbox.writeBytes("bad.etx", "0114123");
     start({"bad.etx"});
     EXPECT_EQ(sentenceShown(), "Unable to load the file. Wrong format.");
     EXPECT_EQ(memoBytes("mmoCode"), "");

@@ -35,9 +35,9 @@ TEST_F(DecodingRun, DecodesAndEnablesCopyAndSave) {
 TEST_F(DecodingRun, AVersionMismatchLeavesTheTextAsItWas) {
     startWithCode(encode("earlier"));
     click("bbnDecode");
-    std::string otherVersion = sandbox.readFile("test.key");
+    std::string otherVersion = sandbox.readBytes("test.key");
     otherVersion[1] = '2';
-    sandbox.writeFile("v2.key", otherVersion);
+    sandbox.writeBytes("v2.key", otherVersion);
     control<QLineEdit>("edtKeyFile")->setText(sandbox.path("v2.key"));
     click("bbnDecode");
     EXPECT_EQ(sentenceShown(), "Unable to decode. The version of key file does not match.");
@@ -49,11 +49,11 @@ TEST_F(DecodingRun, AVersionMismatchLeavesTheTextAsItWas) {
 }
 
 TEST_F(DecodingRun, ARepeatedKeyCodeIsReportedWhenAGroupMeetsIt) {
-    std::string keyBytes = sandbox.readFile("test.key");
+    std::string keyBytes = sandbox.readBytes("test.key");
     const std::string code = encode("ab");
     // Give the cell that "b" was encoded with to another symbol's row too.
     keyBytes.replace(keyBytes.size() - 4, 4, code.substr(8, 4));
-    sandbox.writeFile("repeated.key", keyBytes);
+    sandbox.writeBytes("repeated.key", keyBytes);
     startWithCode(encode("earlier"));
     click("bbnDecode");
     loadCode(code, QStringLiteral("ab.etx"));
@@ -94,7 +94,7 @@ TEST_F(DecodingRun, FinalTextIsShownUpToTheMemoLimit) {
 // A text encoded in glyphseal's window, saved, loaded in glyphopen's window and decoded.
 TEST_F(DecodingRun, RoundTripThroughBothWindows) {
     const std::string text = "Meet me at the old mill,\r\nat noon. \xa3" "5 for the ferry.\r\n";
-    sandbox.writeFile("letter.txt", text);
+    sandbox.writeBytes("letter.txt", text);
     {
         EncoderWindows encoder = CreateEncoderWindows({});
         desktop.answer("dlgLoadInitial", sandbox.path("letter.txt"));
@@ -113,7 +113,7 @@ TEST_F(DecodingRun, RoundTripThroughBothWindows) {
     EXPECT_EQ(decoder().values().FinalText, text);
     desktop.answer("dlgSaveText", sandbox.path("back.txt"));
     click("bbnSaveText");
-    EXPECT_EQ(sandbox.readFile("back.txt"), "Meet me at the old mill,\nat noon. \xa3" "5 for the ferry.\n");
+    EXPECT_EQ(sandbox.readBytes("back.txt"), "Meet me at the old mill,\nat noon. \xa3" "5 for the ferry.\n");
 }
 
 }  // namespace

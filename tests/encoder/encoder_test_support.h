@@ -21,7 +21,7 @@ protected:
         windows = CreateEncoderWindows(arguments);
     }
     TfrmCoder& coder() { return *windows.frmCoder; }
-    QWidget& mainWindow() override { return *windows.frmCoder; }
+    QWidget& topWindow() override { return *windows.frmCoder; }
     TfrmError& messageWindow() override { return *windows.frmError; }
 
     // Chooses a fresh key through the Browse dialog.

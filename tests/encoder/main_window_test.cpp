@@ -76,7 +76,7 @@ TEST_F(MainWindow, TypingStopsAtTheMemosLimit) {
 TEST_F(MainWindow, AMemoOverTheLimitStillTakesChangesThatDoNotLengthenIt) {
     std::string unixText;
     for (int line = 0; line < 3200; ++line) unixText += "abcdefghi\n";  // 32000 bytes, 35200 shown with CR LF
-    sandbox.writeFile("letter.txt", unixText);
+    sandbox.writeBytes("letter.txt", unixText);
     start();
     coder().show();
     desktop.answer("dlgLoadInitial", sandbox.path("letter.txt"));
@@ -111,7 +111,7 @@ class LoadingText : public EncoderTest, public ::testing::WithParamInterface<Loa
 
 TEST_P(LoadingText, GivesTheInitialTextTheMemoShows) {
     const LoadCase& c = GetParam();
-    sandbox.writeFile("letter.txt", c.file);
+    sandbox.writeBytes("letter.txt", c.file);
     start();
     desktop.answer("dlgLoadInitial", sandbox.path("letter.txt"));
     click("bbnLoad");
@@ -139,8 +139,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(MainWindow, LoadEmptiesTheFinalCodeAndItsNotice) {
-    sandbox.writeFile("long.txt", std::string(9000, 'x'));
-    sandbox.writeFile("short.txt", "hi");
+    sandbox.writeBytes("long.txt", std::string(9000, 'x'));
+    sandbox.writeBytes("short.txt", "hi");
     start();
     chooseNewKey();
     desktop.answer("dlgLoadInitial", sandbox.path("long.txt"));
@@ -220,7 +220,7 @@ TEST_F(MainWindow, KeyDialogKeepsThePreviousNameWhenCancelledAndOpensWhereItWasL
 
 TEST_F(MainWindow, CopyAndSaveGiveTheWholeFinalCode) {
     const std::string text(9000, 'q');
-    sandbox.writeFile("long.txt", text);
+    sandbox.writeBytes("long.txt", text);
     start();
     const QString key = chooseNewKey();
     desktop.answer("dlgLoadInitial", sandbox.path("long.txt"));
@@ -233,19 +233,19 @@ TEST_F(MainWindow, CopyAndSaveGiveTheWholeFinalCode) {
 
     desktop.answer("dlgSaveCode", sandbox.path("letter.etx"));
     click("bbnSaveCode");
-    EXPECT_EQ(sandbox.readFile("letter.etx"), coder().values().FinalCode);
-    EXPECT_EQ(decodeWith(key, sandbox.readFile("letter.etx")), text);
+    EXPECT_EQ(sandbox.readBytes("letter.etx"), coder().values().FinalCode);
+    EXPECT_EQ(decodeWith(key, sandbox.readBytes("letter.etx")), text);
     EXPECT_EQ(desktop.dialogsRun.back().defaultExtension, "etx");
 }
 
 TEST_F(MainWindow, FailuresOfCopyAndSaveAreReported) {
-    sandbox.writeFile("a.txt", "abc");
+    sandbox.writeBytes("a.txt", "abc");
     start();
     chooseNewKey();
     desktop.answer("dlgLoadInitial", sandbox.path("a.txt"));
     click("bbnLoad");
     click("bbnEncode");
-    sandbox.writeFile("kept.etx", "old");
+    sandbox.writeBytes("kept.etx", "old");
 
     desktop.clipboardTakesText = false;
     click("bbnCopy");

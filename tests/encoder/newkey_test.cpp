@@ -32,19 +32,19 @@ TEST_F(KeyCreation, CreatesAKeyThatTheNextRunLoads) {
     EXPECT_EQ(control<QLineEdit>("edtKeyFile")->text(), sandbox.path("fresh.key"));
     EXPECT_TRUE(enabled("bbnEncode"));
 
-    const std::string bytes = sandbox.readFile("fresh.key");
+    const std::string bytes = sandbox.readBytes("fresh.key");
     EXPECT_EQ(bytes.size(), 4u + 4 * 7910);
     EXPECT_EQ(bytes.substr(0, 4), "0114");
     struct stat info {};
-    ASSERT_EQ(::stat(sandbox.localPath("fresh.key").c_str(), &info), 0);
+    ASSERT_EQ(::stat(sandbox.nativePath("fresh.key").c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0600u);
-    EXPECT_TRUE(LoadKeyFile(sandbox.localPath("fresh.key")).ok());
+    EXPECT_TRUE(LoadKeyFile(sandbox.nativePath("fresh.key")).ok());
 }
 
 TEST_F(KeyCreation, ReplacesOnlyTheKeyItsRealDialogAskedAbout) {
     sandbox.makeKey("kx.key");
-    const std::string otherKey = sandbox.readFile("kx.key");
-    sandbox.writeFile("kx", "an old key");
+    const std::string otherKey = sandbox.readBytes("kx.key");
+    sandbox.writeBytes("kx", "an old key");
     start();
     desktop.realFileDialogs = true;
     RealFileDialogUser user;
@@ -57,8 +57,8 @@ TEST_F(KeyCreation, ReplacesOnlyTheKeyItsRealDialogAskedAbout) {
     EXPECT_EQ(control<QLineEdit>("edtFileName", &window())->text(), sandbox.path("kx"));
 
     click("bbnCreate", &window());
-    EXPECT_TRUE(LoadKeyFile(sandbox.localPath("kx")).ok());
-    EXPECT_EQ(sandbox.readFile("kx.key"), otherKey);
+    EXPECT_TRUE(LoadKeyFile(sandbox.nativePath("kx")).ok());
+    EXPECT_EQ(sandbox.readBytes("kx.key"), otherKey);
 }
 
 TEST_F(KeyCreation, ReturnPressesTheFocusedButtonAndCreateWhenNoneHasTheFocus) {
@@ -85,7 +85,7 @@ TEST_F(KeyCreation, ReturnPressesTheFocusedButtonAndCreateWhenNoneHasTheFocus) {
 
     pressReturnOn("edtFileName");  // a control that is no button: Create
     EXPECT_FALSE(window().isVisible());
-    EXPECT_TRUE(LoadKeyFile(sandbox.localPath("other.key")).ok());
+    EXPECT_TRUE(LoadKeyFile(sandbox.nativePath("other.key")).ok());
 }
 
 // The key creation window stays usable while the encoder runs: a key made then is the next run's,
@@ -143,7 +143,7 @@ TEST_F(KeyCreation, TwoKeysDiffer) {
         click("bbnNewKey");
         click("bbnCreate", &window());
     }
-    EXPECT_NE(sandbox.readFile("a.key"), sandbox.readFile("b.key"));
+    EXPECT_NE(sandbox.readBytes("a.key"), sandbox.readBytes("b.key"));
 }
 
 }  // namespace

@@ -34,10 +34,10 @@ void PrintTo(const TargetCase& c, std::ostream* out) { *out << c.argument; }
 class QuickTargets : public QuickEncoding, public ::testing::WithParamInterface<TargetCase> {};
 
 TEST_P(QuickTargets, NameTheCodeAfterTheText) {
-    for (const char* name : {"a.b.txt", "readme", "b.txt", "c.txt"}) sandbox.writeFile(name, name);
+    for (const char* name : {"a.b.txt", "readme", "b.txt", "c.txt"}) sandbox.writeBytes(name, name);
     quickEncode(GetParam().argument, GetParam().verb);
     EXPECT_TRUE(coder().ended());
-    EXPECT_EQ(decodeWith(key, sandbox.readFile(GetParam().target)), GetParam().encoded);
+    EXPECT_EQ(decodeWith(key, sandbox.readBytes(GetParam().target)), GetParam().encoded);
 }
 
 INSTANTIATE_TEST_SUITE_P(Names, QuickTargets,
@@ -47,7 +47,7 @@ INSTANTIATE_TEST_SUITE_P(Names, QuickTargets,
                                            TargetCase{"c.t?t", "ENCODE", "c.txt", "c.etx"}));
 
 TEST_F(QuickEncoding, AFileAloneOpensInTheNormalWindow) {
-    sandbox.writeFile("note.txt", "line one\nline two");
+    sandbox.writeBytes("note.txt", "line one\nline two");
     start({"note.txt"});
     EXPECT_TRUE(coder().state().OpenFileMode);
     EXPECT_FALSE(coder().ended());
@@ -58,7 +58,7 @@ TEST_F(QuickEncoding, AFileAloneOpensInTheNormalWindow) {
 
 // The key cases of a failing quick run are tested over both programs.
 TEST_F(QuickEncoding, ATextGoneBeforeTheRunLeavesItsMessageAndClosingItEnds) {
-    sandbox.writeFile("letter.txt", "text");
+    sandbox.writeBytes("letter.txt", "text");
     desktop.answer("dlgOpenKey", key);
     desktop.whileOpen("dlgOpenKey", [&] { QFile::remove(sandbox.path("letter.txt")); });
     start({"ENCODE", "letter.txt"});

@@ -75,7 +75,7 @@ TEST_F(EncodingRun, BytesWithoutRowGiveTheHeaderAlone) {
 
 TEST_F(EncodingRun, FinalCodeIsShownUpToTheMemoLimit) {
     for (const std::size_t symbols : {std::size_t{(33800 - 4) / 4}, std::size_t{(33800 - 4) / 4 + 1}}) {
-        sandbox.writeFile("t.txt", std::string(symbols, 'x'));
+        sandbox.writeBytes("t.txt", std::string(symbols, 'x'));
         start();
         chooseNewKey();
         desktop.answer("dlgLoadInitial", sandbox.path("t.txt"));
@@ -93,7 +93,7 @@ TEST_F(EncodingRun, FinalCodeIsShownUpToTheMemoLimit) {
 TEST_F(EncodingRun, ATextBehindItsNoticeIsEncodedWhole) {
     std::string text;
     for (int line = 0; line < 4000; ++line) text += "line " + std::to_string(line) + "\r\n";  // over 33800
-    sandbox.writeFile("long.txt", text);
+    sandbox.writeBytes("long.txt", text);
     start();
     const QString key = chooseNewKey();
     desktop.answer("dlgLoadInitial", sandbox.path("long.txt"));
@@ -109,8 +109,8 @@ TEST_F(EncodingRun, AKeyHoldingACodeWiderThanItsWidthCannotEncode) {
     control<ByteMemo>("mmoInitial")->setBytes("text");
     std::string wide = "0113-01";  // -01 is stored as 65535, wider than three digits
     for (int i = 1; i < 7910; ++i) wide += "100";
-    sandbox.writeFile("wide.key", wide);
-    control<QLineEdit>("edtKeyFile")->setText(QString::fromStdString(sandbox.localPath("wide.key")));
+    sandbox.writeBytes("wide.key", wide);
+    control<QLineEdit>("edtKeyFile")->setText(QString::fromStdString(sandbox.nativePath("wide.key")));
     click("bbnEncode");
     EXPECT_EQ(sentenceShown(), "The key file could not be read correctly.");
     EXPECT_EQ(control<QAbstractButton>("bbnEncode")->text(), "Encode");

@@ -39,7 +39,7 @@ TEST_F(EncoderSettings, TheWindowOpensWhereItWasClosedAndSavesWhereItIs) {
     coder().move(300, 200);
     click("spbExit");
     EXPECT_TRUE(coder().ended());
-    const std::string settings = sandbox.readFile("config/veskarin/settings.reg");
+    const std::string settings = sandbox.readBytes("config/veskarin/settings.reg");
     EXPECT_NE(settings.find("\"LastLeftPos\"=\"300\""), std::string::npos) << settings;
     EXPECT_NE(settings.find("\"LastTopPos\"=\"200\""), std::string::npos) << settings;
     EXPECT_NE(settings.find("\"InstallPath\"=\"/opt/veskarin/bin\""), std::string::npos) << settings;

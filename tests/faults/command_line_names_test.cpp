@@ -15,17 +15,17 @@ namespace veskarin::testing {
 namespace {
 
 // Qt cannot remove what it cannot name: the sandbox goes with its names' bytes.
-void RemoveSandbox(const Sandbox& sandbox) { std::filesystem::remove_all(sandbox.localPath(QString())); }
+void RemoveSandbox(const Sandbox& sandbox) { std::filesystem::remove_all(sandbox.nativePath(QString())); }
 
 class CommandLineNames : public EachProgramTest {
 protected:
     void TearDown() override { RemoveSandbox(sandbox); }
     // Writes the bytes under a name given in bytes, in the sandbox.
     void writeRaw(const std::string& name, const std::string& bytes) {
-        std::ofstream(sandbox.localPath(QString()) + "/" + name, std::ios::binary) << bytes;
+        std::ofstream(sandbox.nativePath(QString()) + "/" + name, std::ios::binary) << bytes;
     }
     std::string readRaw(const std::string& name) {
-        std::ifstream in(sandbox.localPath(QString()) + "/" + name, std::ios::binary);
+        std::ifstream in(sandbox.nativePath(QString()) + "/" + name, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), {});
     }
     // Starts the program as the system starts it, with these bytes after its name.
@@ -59,7 +59,7 @@ TEST_P(CommandLineNames, AQuickRunWritesBesideTheFileUnderItsBytes) {
 
 // The verb alone is the verb, never a file name, even when a file of that name stands in the folder.
 TEST_P(CommandLineNames, TheVerbAloneStartsTheNormalWindowBesideAFileOfItsName) {
-    sandbox.writeFile(design().verb, inputFor("DearAnn."));
+    sandbox.writeBytes(design().verb, inputFor("DearAnn."));
     startWith({design().verb});
     EXPECT_FALSE(window().state().QuickMode);
     EXPECT_FALSE(window().state().OpenFileMode);
@@ -83,7 +83,7 @@ TEST(LocalNames, EveryByteSurvivesTheWayThroughAName) {
 TEST(CommandLinePatterns, TheFirstNameInOrderThatThePatternMatches) {
     Sandbox sandbox;
     for (const std::string name : {"ab", "abc.txt", "l\xe9tter.txt", ".hidden.txt"}) {
-        std::ofstream(sandbox.localPath(QString()) + "/" + name) << "x";
+        std::ofstream(sandbox.nativePath(QString()) + "/" + name) << "x";
     }
     const QString folder = sandbox.path(QString());
     for (const auto& [pattern, found] : std::initializer_list<std::pair<const char*, const char*>>{

@@ -125,7 +125,7 @@ protected:
                                       : operation() == Operation::EncoderSave ? ".etx"
                                                                               : ".txt";
         const std::string name = kind().longestName ? std::string(255 - extension.size(), 'n') : std::string("result");
-        return sandbox.localPath("out/" + QString::fromStdString(name + extension));
+        return sandbox.nativePath("out/" + QString::fromStdString(name + extension));
     }
     std::string oldBytes() {
         return operation() == Operation::SettingsRewrite ? settingsBytes() : std::string("what stood there");
@@ -176,7 +176,7 @@ TEST_P(FileKindsTest, WritesTheFileBehindOrRefusesAndKeepsIt) {
     const std::string target = targetPath();
     const std::string old = oldBytes();
     ::unlink(target.c_str());
-    const std::string finalPath = kind().make(target, old, sandbox.localPath("elsewhere"));
+    const std::string finalPath = kind().make(target, old, sandbox.nativePath("elsewhere"));
     const uid_t owner = OwnerOf(finalPath);
     const std::string shown = perform(target);
 
@@ -194,7 +194,7 @@ TEST_P(FileKindsTest, WritesTheFileBehindOrRefusesAndKeepsIt) {
         EXPECT_EQ(KindOf(target), S_IFLNK) << "the link stays";
     }
     for (const std::string& folder : {std::string(QFileInfo(QString::fromStdString(target)).path().toStdString()),
-                                      sandbox.localPath("elsewhere")}) {
+                                      sandbox.nativePath("elsewhere")}) {
         EXPECT_EQ(HiddenEntries(QString::fromStdString(folder)), std::vector<std::string>());
     }
 }
@@ -218,8 +218,8 @@ INSTANTIATE_TEST_SUITE_P(New, FileKindsTest,
 // is refused at once.
 TEST_F(ProgramTest, SaveWritesIntoADeviceAndRefusesAFifoWithoutAReader) {
     if (::geteuid() != 0) GTEST_SKIP() << "making a device needs root";
-    const std::string device = sandbox.localPath("null");
-    const std::string fifo = sandbox.localPath("t.fifo");
+    const std::string device = sandbox.nativePath("null");
+    const std::string fifo = sandbox.nativePath("t.fifo");
     ASSERT_EQ(::mknod(device.c_str(), S_IFCHR | 0666, ::makedev(1, 3)), 0);
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     for (const Program program : {Program::Encoder, Program::Decoder}) {
@@ -279,7 +279,7 @@ private:
 // A FIFO given to open, loaded as a text or a code, or standing where the settings are, is refused
 // with the sentence of that read.
 TEST_F(ProgramTest, AFifoNeverMakesAWindowWait) {
-    const std::string fifo = sandbox.localPath("t.fifo");
+    const std::string fifo = sandbox.nativePath("t.fifo");
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     for (const Program program : {Program::Encoder, Program::Decoder}) {
         SCOPED_TRACE(ProgramName(program));

@@ -29,7 +29,7 @@ protected:
         change();
         click(design().run);
     }
-    void replaceKey(const std::string& bytes) { sandbox.writeFile(QStringLiteral("test.key"), bytes); }
+    void replaceKey(const std::string& bytes) { sandbox.writeBytes(QStringLiteral("test.key"), bytes); }
 };
 
 struct LostKeyCase {
@@ -43,7 +43,7 @@ void PrintTo(const LostKeyCase& c, std::ostream* out) { *out << c.name; }
 class LostKey : public KeyChangeTest, public ::testing::WithParamInterface<std::tuple<Program, LostKeyCase>> {};
 
 TEST_P(LostKey, TheRunReportsItAndRunsOnceTheKeyIsBack) {
-    const std::string keyBytes = sandbox.readFile(QStringLiteral("test.key"));
+    const std::string keyBytes = sandbox.readBytes(QStringLiteral("test.key"));
     chooseThenChange(std::get<0>(GetParam()), [&] { std::get<1>(GetParam()).change(key.toStdString()); });
     EXPECT_EQ(sentence(), std::get<1>(GetParam()).sentence);
     EXPECT_EQ(result(), "");

@@ -10,9 +10,9 @@
 #include <utility>
 #include <vector>
 
-#include "shell/file_bytes.h"
+#include "settings/file_bytes.h"
 #include "shell/placement.h"
-#include "shell/registry_file.h"
+#include "settings/registry_file.h"
 #include "support/sandbox.h"
 #include "test_support.h"
 
@@ -106,14 +106,12 @@ TEST_F(PositionRace, TheFileHoldsOneProgramsWholePositionAtEveryMoment) {
 // edge from one version of the file, never one program's left edge beside the other's top edge.
 TEST_F(PositionRace, AReaderSeesOneProgramsWholePosition) {
     ASSERT_NO_FATAL_FAILURE(startSaving(kReaderRaceSaves));
-    std::vector<std::string> sentences;
-    bool closeOnMessageClose = false;
-    WindowPlacement reader([&](std::string_view sentence) { sentences.emplace_back(sentence); },
-                           closeOnMessageClose);
+    WindowPlacement reader;
     std::set<Position> seen;
     int reads = 0;
     while (saving()) {
-        ASSERT_TRUE(reader.ReadSettings()) << sentences.back();
+        const Failure failure = reader.ReadSettings();
+        ASSERT_FALSE(failure) << *failure;
         seen.insert({reader.SavedLeft(), reader.SavedTop()});
         ++reads;
         if (reads % 16 == 0) waitALittle();

@@ -20,20 +20,18 @@ int main(int argc, char** argv) {
         std::cerr << "usage: position_saver LEFT TOP TIMES\n";
         return 2;
     }
-    QWidget mainWindow;
-    mainWindow.move(std::stoi(argv[1]), std::stoi(argv[2]));
+    QWidget window;
+    window.move(std::stoi(argv[1]), std::stoi(argv[2]));
     const int times = std::stoi(argv[3]);
 
-    std::string failure;
-    bool closeOnMessageClose = false;
-    veskarin::WindowPlacement placement([&](std::string_view sentence) { failure = sentence; },
-                                        closeOnMessageClose);
+    veskarin::WindowPlacement placement;
+    veskarin::Failure failure;
     std::cout << "ready" << std::endl;
     std::string go;
     std::getline(std::cin, go);
-    for (int i = 0; i < times && failure.empty(); ++i) placement.SavePosition(mainWindow);
-    if (!failure.empty()) {
-        std::cerr << failure << '\n';
+    for (int i = 0; i < times && !failure; ++i) failure = placement.SavePosition(window);
+    if (failure) {
+        std::cerr << *failure << '\n';
         return 1;
     }
     return 0;

@@ -126,7 +126,7 @@ void ProgramTest::runQuickly(const QString& name, const QString& verb) {
 
 QString ProgramTest::writeInputFile(const QString& name, const std::string& text) {
     const QString file = name + QString::fromLatin1(design().inputExtension);
-    sandbox.writeFile(file, inputFor(text));
+    sandbox.writeBytes(file, inputFor(text));
     return file;
 }
 

@@ -53,7 +53,7 @@ protected:
     void start(const QStringList& arguments = {});
     const ProgramDesign& design() const { return DesignOf(program_); }
     MainWindow& window();
-    QWidget& mainWindow() override { return window(); }
+    QWidget& topWindow() override { return window(); }
     TfrmError& messageWindow() override;
     std::string sentence() { return sentenceShown().toStdString(); }
 

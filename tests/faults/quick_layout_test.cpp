@@ -15,7 +15,7 @@ protected:
     // Starts a quick run on a file of that name; the key dialog is cancelled, after `whileAsked`
     // has looked at the windows.
     void startQuickRun(const QString& name, const std::function<void()>& whileAsked) {
-        sandbox.writeFile(name, inputFor("DearAnn."));
+        sandbox.writeBytes(name, inputFor("DearAnn."));
         desktop.whileOpen(design().keyDialog, whileAsked);
         start({design().verb, name});
     }

@@ -28,7 +28,7 @@ TEST_P(QuickRun, WritesTheResultBesideTheFileAndEnds) {
     runQuickly(file, QString::fromLatin1(design().verb).toLower());
     EXPECT_TRUE(window().state().QuickMode);
     EXPECT_TRUE(window().ended());
-    EXPECT_EQ(textOf(sandbox.readFile(target("letter"))), "Dear Ann,\nsee you at noon.\n");
+    EXPECT_EQ(textOf(sandbox.readBytes(target("letter"))), "Dear Ann,\nsee you at noon.\n");
     EXPECT_EQ(desktop.dialogsRun.front().initialDir, window().state().StartDir);
     EXPECT_EQ(settingsBytes(), settingsBefore) << "quick mode stores no position";
 }
@@ -52,19 +52,19 @@ TEST_P(QuickRun, AFullPathIntoAnotherFolderRunsOnThatFile) {
     writeInputFile("letter", "the one in the current folder");
     runQuickly(sandbox.path(file));
     EXPECT_EQ(window().state().CommandFile, sandbox.path(file));
-    EXPECT_EQ(textOf(sandbox.readFile(target("docs/letter"))), "from docs");
+    EXPECT_EQ(textOf(sandbox.readBytes(target("docs/letter"))), "from docs");
     EXPECT_FALSE(sandbox.exists(target("letter")));
 }
 
 TEST_P(QuickRun, AnExistingTargetIsOfferedTheSaveDialog) {
     const QString file = writeInputFile("letter", "new");
-    sandbox.writeFile(target("letter"), "old");
+    sandbox.writeBytes(target("letter"), "old");
     desktop.answer(design().saveDialog, sandbox.path(target("elsewhere")));
     runQuickly(file);
     EXPECT_EQ(desktop.dialogsRun.back().title, design().saveDialogTitle);
     EXPECT_EQ(desktop.dialogsRun.back().initialDir, window().state().StartDir);
-    EXPECT_EQ(sandbox.readFile(target("letter")), "old");
-    EXPECT_EQ(textOf(sandbox.readFile(target("elsewhere"))), "new");
+    EXPECT_EQ(sandbox.readBytes(target("letter")), "old");
+    EXPECT_EQ(textOf(sandbox.readBytes(target("elsewhere"))), "new");
     EXPECT_TRUE(window().ended());
 }
 
@@ -74,10 +74,10 @@ TEST_P(QuickRun, CancellingADialogEndsWithoutWriting) {
     expectNothingWrittenAndEnded(target("letter"));
 
     const QString exists = writeInputFile("exists", "secret");
-    sandbox.writeFile(target("exists"), "old");
+    sandbox.writeBytes(target("exists"), "old");
     runQuickly(exists);  // the save dialog is cancelled
     EXPECT_TRUE(window().ended());
-    EXPECT_EQ(sandbox.readFile(target("exists")), "old");
+    EXPECT_EQ(sandbox.readBytes(target("exists")), "old");
     EXPECT_FALSE(messageWindow().isVisible());
 }
 
@@ -93,7 +93,7 @@ TEST_P(QuickRun, CancelDuringTheRunEndsWithoutWriting) {
 
 TEST_P(QuickRun, KeyFailuresLeaveTheirMessageAndClosingItEnds) {
     const QString file = writeInputFile("letter", "text");
-    sandbox.writeFile("damaged.key", "0114abc");
+    sandbox.writeBytes("damaged.key", "0114abc");
     const std::pair<const char*, const char*> cases[] = {
         {"missing.key", "The key file could not be found."},
         {"damaged.key", "The key file could not be read correctly."},

@@ -42,9 +42,9 @@ TEST_P(RealDialogs, LoadTakesATypedNameThatExistsAsItIs) {
     const std::string extension = design().inputExtension;
     const std::string readme = inputFor("the readme");
     const std::string notes = inputFor("the notes");
-    sandbox.writeFile("README", readme);
-    sandbox.writeFile(QString::fromStdString("README" + extension), inputFor("another file"));
-    sandbox.writeFile(QString::fromStdString("notes" + extension), notes);
+    sandbox.writeBytes("README", readme);
+    sandbox.writeBytes(QString::fromStdString("README" + extension), inputFor("another file"));
+    sandbox.writeBytes(QString::fromStdString("notes" + extension), notes);
     desktop.realFileDialogs = true;
     const auto load = [&](const char* typed) {
         user.inNextDialog([typed](QFileDialog& dialog) { RealFileDialogUser::typeName(dialog, typed); });
@@ -58,16 +58,16 @@ TEST_P(RealDialogs, LoadTakesATypedNameThatExistsAsItIs) {
 
 TEST_P(RealDialogs, SaveReplacesTheFileItAskedAbout) {
     const std::string extension = design().outputExtension;
-    sandbox.writeFile("out", "old out");
-    sandbox.writeFile(QString::fromStdString("out" + extension), "old other");
+    sandbox.writeBytes("out", "old out");
+    sandbox.writeBytes(QString::fromStdString("out" + extension), "old other");
     runOn(kText);
     desktop.realFileDialogs = true;
     user.inNextDialog([](QFileDialog& dialog) { RealFileDialogUser::typeName(dialog, "out"); });
     click(design().save);
 
     EXPECT_EQ(user.questions, QStringList{"out already exists.\nDo you want to replace it?"});
-    EXPECT_EQ(textOf(sandbox.readFile("out")), kText);
-    EXPECT_EQ(sandbox.readFile(QString::fromStdString("out" + extension)), "old other");
+    EXPECT_EQ(textOf(sandbox.readBytes("out")), kText);
+    EXPECT_EQ(sandbox.readBytes(QString::fromStdString("out" + extension)), "old other");
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, RealDialogs, ::testing::Values(Program::Encoder, Program::Decoder),

@@ -100,14 +100,14 @@ TEST_P(RunEdges, ARunWithNothingToDoLeavesAnEmptyBarNotABusyOne) {
 TEST_P(RunEdges, TheCloseBoxDuringAQuickRunLetsItFinishAndWrite) {
     const std::string text(300, 'a');
     const QString source = QStringLiteral("letter") + design().inputExtension;
-    sandbox.writeFile(source, inputFor(text));
+    sandbox.writeBytes(source, inputFor(text));
     desktop.answer(design().keyDialog, key);
-    const char* mainWindow = GetParam() == Program::Encoder ? "frmCoder" : "frmDecoder";
-    atPacingPoint(1, [mainWindow] { liveWindow(mainWindow)->close(); });
+    const char* windowName = GetParam() == Program::Encoder ? "frmCoder" : "frmDecoder";
+    atPacingPoint(1, [windowName] { liveWindow(windowName)->close(); });
     start({design().verb, source});
     EXPECT_TRUE(window().ended());
     EXPECT_FALSE(window().state().Cancelled);
-    EXPECT_EQ(textOf(sandbox.readFile(QStringLiteral("letter") + design().outputExtension)), text);
+    EXPECT_EQ(textOf(sandbox.readBytes(QStringLiteral("letter") + design().outputExtension)), text);
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, RunEdges, ::testing::Values(Program::Encoder, Program::Decoder),

@@ -39,8 +39,8 @@ protected:
     }
     QString folder() const { return sandbox.path("out"); }
     QString inFolder(const QString& name) const { return folder() + '/' + name; }
-    std::string bytesOf(const QString& name) const { return sandbox.readFile("out/" + name); }
-    void writeOld(const QString& name) const { sandbox.writeFile("out/" + name, kOldBytes); }
+    std::string bytesOf(const QString& name) const { return sandbox.readBytes("out/" + name); }
+    void writeOld(const QString& name) const { sandbox.writeBytes("out/" + name, kOldBytes); }
 
     void expectOldFileKept(const QString& name) {
         EXPECT_EQ(bytesOf(name), kOldBytes) << name.toStdString();
@@ -88,7 +88,7 @@ TEST_P(ProgramSaveFaults, SaveButtonReportsAndTheNextSaveSucceeds) {
 TEST_P(ProgramSaveFaults, QuickRunLeavesItsMessageAndTheOldFile) {
     const QString source = QStringLiteral("letter") + design().inputExtension;
     const QString beside = QStringLiteral("letter") + design().outputExtension;
-    sandbox.writeFile("out/" + source, inputFor(kText));
+    sandbox.writeBytes("out/" + source, inputFor(kText));
     // Started in the file's folder, as a file manager starts it (the key dialog leaves the process in
     // the key's folder, so every start goes back there).
     const auto quickRun = [&] {
@@ -141,7 +141,7 @@ TEST_P(KeyCreationFaults, TheWindowStaysOpenForAnotherTry) {
     start();
     window().show();
     const QString oldKey = sandbox.makeKey("out/old.key");
-    const std::string oldKeyBytes = sandbox.readFile("out/old.key");
+    const std::string oldKeyBytes = sandbox.readBytes("out/old.key");
     desktop.answer("dlgKeyFileName", oldKey);
     click("bbnNewKey");
     QWidget* newKey = liveWindow("frmNewKey");
@@ -155,7 +155,7 @@ TEST_P(KeyCreationFaults, TheWindowStaysOpenForAnotherTry) {
     EXPECT_TRUE(control<QWidget>("bbnCreate", newKey)->isEnabled());
     EXPECT_EQ(control<QProgressBar>("prbCreation", newKey)->value(), 0);
     EXPECT_EQ(control<QLineEdit>("edtKeyFile")->text(), "");
-    EXPECT_EQ(sandbox.readFile("out/old.key"), oldKeyBytes);
+    EXPECT_EQ(sandbox.readBytes("out/old.key"), oldKeyBytes);
     EXPECT_EQ(HiddenEntries(folder()), std::vector<std::string>());
 
     messageWindow().close();
@@ -163,7 +163,7 @@ TEST_P(KeyCreationFaults, TheWindowStaysOpenForAnotherTry) {
     EXPECT_EQ(sentence(), "");
     EXPECT_FALSE(newKey->isVisible());
     EXPECT_EQ(control<QLineEdit>("edtKeyFile")->text(), oldKey);
-    EXPECT_NE(sandbox.readFile("out/old.key"), oldKeyBytes);
+    EXPECT_NE(sandbox.readBytes("out/old.key"), oldKeyBytes);
     EXPECT_TRUE(LoadKeyFile(oldKey.toStdString()).ok());
 }
 

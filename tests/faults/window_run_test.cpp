@@ -85,8 +85,8 @@ TEST_P(WindowRun, ARunOfFewerThanFiftyStepsCannotBeStopped) {
 
 TEST_P(WindowRun, AKeyThatCannotBeReadStopsTheRequest) {
     prepareRun("text");
-    sandbox.writeFile("damaged.key", "01x4");
-    sandbox.writeFile("code.etx", "0114123");
+    sandbox.writeBytes("damaged.key", "01x4");
+    sandbox.writeBytes("code.etx", "0114123");
     const std::pair<QString, const char*> cases[] = {
         {QString(), "The key file could not be found."},
         {sandbox.path("missing.key"), "The key file could not be found."},

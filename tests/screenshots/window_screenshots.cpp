@@ -61,7 +61,7 @@ void ShootEncoder(testing::Sandbox& sandbox, testing::FakeDesktop& desktop) {
         windows.frmC->hide();
     }
     // The compact layout, caught at the run's first pacing point.
-    sandbox.writeFile(QStringLiteral("letter.txt"), std::string(1000, 'x'));
+    sandbox.writeBytes(QStringLiteral("letter.txt"), std::string(1000, 'x'));
     desktop.answer("dlgOpenKey", key);
     QTimer::singleShot(0, [] {
         for (QWidget* window : QApplication::topLevelWidgets()) {
@@ -118,7 +118,7 @@ void ShootDecoder(testing::Sandbox& sandbox, testing::FakeDesktop& desktop) {
         decoder.findChild<QAbstractButton*>("bbnDecode")->click();
         Shoot(decoder, "decoder-main");
     }
-    sandbox.writeFile(QStringLiteral("long.etx"), "0114" + std::string(4000, '1'));
+    sandbox.writeBytes(QStringLiteral("long.etx"), "0114" + std::string(4000, '1'));
     desktop.answer("dlgLoadKey", key);
     QTimer::singleShot(0, [] {
         for (QWidget* window : QApplication::topLevelWidgets()) {

@@ -87,9 +87,9 @@ TEST_F(MessageWindowTest, ClosingAHiddenWindowTellsNothing) {
 
 // The main window is disabled when the settings fail; the message window must still take input.
 TEST(MessageWindowOwner, StaysUsableWhileItsOwnerIsDisabled) {
-    QWidget mainWindow;
-    TfrmError window([] {}, &mainWindow);
-    mainWindow.setEnabled(false);
+    QWidget owner;
+    TfrmError window([] {}, &owner);
+    owner.setEnabled(false);
     window.showSentence("The application has not been installed properly.");
     EXPECT_TRUE(window.isEnabled());
     EXPECT_TRUE(window.findChild<QPushButton*>("BitBtn1")->isEnabled());

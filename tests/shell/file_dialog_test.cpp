@@ -35,13 +35,13 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(folder.isValid());
         ASSERT_TRUE(QDir().mkpath(folder.filePath("letters")));
-        startDir = QDir::currentPath();
+        originalDir = QDir::currentPath();
         QDir::setCurrent(folder.path());
     }
-    void TearDown() override { QDir::setCurrent(startDir); }
+    void TearDown() override { QDir::setCurrent(originalDir); }
 
     QTemporaryDir folder;
-    QString startDir;
+    QString originalDir;
     FakeDesktop desktop;
     FileDialog dlgSaveCode{"dlgSaveCode", "Save code", "Encoded text (*.etx)|*.etx|All files (*.*)|*.*",
                            "etx", true};
@@ -96,7 +96,7 @@ class RealFileDialogTest : public FileDialogTest {
 protected:
     RealFileDialogTest() { InstallDesktop(nullptr); }
 
-    void writeFile(const QString& name) {
+    void createFile(const QString& name) {
         QFile file(folder.filePath(name));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     }
@@ -139,9 +139,9 @@ TEST_F(RealFileDialogTest, SaveDialogIsSetUpAsDesignedAndCancelGivesNothing) {
 }
 
 TEST_F(RealFileDialogTest, OpenDialogTakesAnExistingNameAsItIsAndAddsTheExtensionToANewOne) {
-    writeFile("mykey");
-    writeFile("mykey.key");  // another key, which must not be taken for "mykey"
-    writeFile("notes.key");
+    createFile("mykey");
+    createFile("mykey.key");  // another key, which must not be taken for "mykey"
+    createFile("notes.key");
     EXPECT_EQ(run(false,
                   [](QFileDialog& dialog) {
                       EXPECT_EQ(dialog.fileMode(), QFileDialog::ExistingFile);
@@ -158,9 +158,9 @@ TEST_F(RealFileDialogTest, OpenDialogTakesAnExistingNameAsItIsAndAddsTheExtensio
 }
 
 TEST_F(RealFileDialogTest, SaveDialogAsksAboutTheVeryFileItGives) {
-    writeFile("out");
-    writeFile("out.key");
-    writeFile("notes.key");
+    createFile("out");
+    createFile("out.key");
+    createFile("notes.key");
     struct Case {
         std::function<void(QFileDialog&)> act;
         const char* given;

@@ -14,7 +14,7 @@ using testing::FakeDesktop;
 
 TEST(OtherProgramPath, JoinsFolderAndNameWithOneSlash) {
     const struct {
-        QString installDir;
+        QString installFolder;
         QString path;
     } cases[] = {
         {"/opt/v", "/opt/v/glyphopen"},
@@ -23,7 +23,7 @@ TEST(OtherProgramPath, JoinsFolderAndNameWithOneSlash) {
         {"/opt/my tools", "/opt/my tools/glyphopen"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(OtherProgramPath(c.installDir, kDecoderProgramName), c.path) << c.installDir;
+        EXPECT_EQ(OtherProgramPath(c.installFolder, kDecoderProgramName), c.path) << c.installFolder;
     }
 }
 

@@ -3,7 +3,7 @@
 #include "qt_printing.h"
 
 #include "shell/window_messages.h"
-#include "file_size_limit.h"
+#include "support/file_size_limit.h"
 #include "support/settings_home.h"
 
 #include <QWidget>
@@ -21,16 +21,17 @@ namespace {
 
 using testing::InstalledSettings;
 
-// One program's side: its main window, its message flag and the sentences it showed.
+// One program's side: its main window and the sentences it showed, as its window shows them.
 struct Program {
-    Program()
-        : placement([this](std::string_view sentence) { sentences.emplace_back(sentence); },
-                    closeOnMessageClose) {
-        mainWindow.resize(300, 200);
+    Program() { window.resize(300, 200); }
+    void restore() { show(placement.RestorePosition(window)); }
+    void save() { show(placement.SavePosition(window)); }
+    void show(const Failure& failure) {
+        if (failure) sentences.emplace_back(*failure);
     }
+
     std::vector<std::string> sentences;
-    bool closeOnMessageClose = false;
-    QWidget mainWindow;
+    QWidget window;
     WindowPlacement placement;
 };
 
@@ -99,21 +100,19 @@ class PlacementFailureTest : public PlacementTest,
 TEST_P(PlacementFailureTest, ShowsTheSentenceOnceAndDisablesTheWindow) {
     if (GetParam().settings) home.writeSettings(*GetParam().settings);
     Program program;
-    program.placement.RestorePosition(program.mainWindow);
+    program.restore();
     EXPECT_EQ(program.sentences, std::vector<std::string>{std::string(GetParam().sentence)});
-    EXPECT_TRUE(program.closeOnMessageClose);
-    EXPECT_FALSE(program.mainWindow.isEnabled());
-    EXPECT_FALSE(program.mainWindow.testAttribute(Qt::WA_Moved));
+    EXPECT_FALSE(program.window.isEnabled());
+    EXPECT_FALSE(program.window.testAttribute(Qt::WA_Moved));
 }
 
 TEST_P(PlacementFailureTest, SavesNothingWhenTheSettingsFail) {
     if (GetParam().settings) home.writeSettings(*GetParam().settings);
     Program program;
-    program.mainWindow.move(10, 20);
-    program.placement.SavePosition(program.mainWindow);
+    program.window.move(10, 20);
+    program.save();
     EXPECT_EQ(program.sentences, std::vector<std::string>{std::string(GetParam().sentence)});
-    EXPECT_TRUE(program.closeOnMessageClose);
-    EXPECT_EQ(home.readSettings(), GetParam().settings.value_or(""));
+    EXPECT_EQ(home.settingsText(), GetParam().settings.value_or(""));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -145,7 +144,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(PlacementTest, ReadsBeforeAFailingReadAreKept) {
     home.writeSettings(InstalledSettings("\"42\"", "dword:00000064"));
     Program program;
-    EXPECT_FALSE(program.placement.ReadSettings());
+    EXPECT_TRUE(program.placement.ReadSettings().has_value());
     EXPECT_EQ(program.placement.InstallDir(), "/opt/veskarin/bin");
     EXPECT_EQ(program.placement.SavedTop(), "42");
 }
@@ -154,7 +153,7 @@ struct PositionCase {
     const char* name;
     std::string top;
     std::string left;
-    std::string savedLeft;
+    std::string leftKept;
     std::optional<QPoint> placedAt;  // nothing: the window keeps its centred placement
 };
 
@@ -167,17 +166,16 @@ TEST_P(PlacementPositionTest, PlacesTheWindowAtTheSavedFiveCharacters) {
     home.writeSettings(
         InstalledSettings('"' + GetParam().top + '"', "str(2):\"" + GetParam().left + '"'));
     Program program;
-    program.placement.RestorePosition(program.mainWindow);
+    program.restore();
     EXPECT_TRUE(program.sentences.empty());
-    EXPECT_FALSE(program.closeOnMessageClose);
-    EXPECT_TRUE(program.mainWindow.isEnabled());
-    EXPECT_EQ(program.placement.SavedLeft(), GetParam().savedLeft);
+    EXPECT_TRUE(program.window.isEnabled());
+    EXPECT_EQ(program.placement.SavedLeft(), GetParam().leftKept);
     EXPECT_EQ(program.placement.InstallDir(), "/opt/veskarin/bin");
     if (GetParam().placedAt) {
-        EXPECT_TRUE(program.mainWindow.testAttribute(Qt::WA_Moved));
-        EXPECT_EQ(program.mainWindow.pos(), *GetParam().placedAt);
+        EXPECT_TRUE(program.window.testAttribute(Qt::WA_Moved));
+        EXPECT_EQ(program.window.pos(), *GetParam().placedAt);
     } else {
-        EXPECT_FALSE(program.mainWindow.testAttribute(Qt::WA_Moved));
+        EXPECT_FALSE(program.window.testAttribute(Qt::WA_Moved));
     }
 }
 
@@ -196,10 +194,10 @@ TEST_F(PlacementTest, SaveWritesBothPositionsAndKeepsEveryOtherLine) {
     const std::string others = "WINE REGISTRY Version 2\n; mine\r\n[software\\\\other]\n\"a\"=\"b\"\n";
     home.writeSettings(others + InstalledSettings("\"0\"", "str(2):\"-1\"") + "\"Extra\"=hex:01\n");
     Program program;
-    program.mainWindow.move(250, -40);
-    program.placement.SavePosition(program.mainWindow);
+    program.window.move(250, -40);
+    program.save();
     EXPECT_TRUE(program.sentences.empty());
-    EXPECT_EQ(home.readSettings(),
+    EXPECT_EQ(home.settingsText(),
               others + InstalledSettings("\"-40\"", "\"250\"") + "\"Extra\"=hex:01\n");
 }
 
@@ -207,24 +205,24 @@ TEST_F(PlacementTest, TheProgramClosedLastDecidesWhereBothOpen) {
     home.writeSettings(InstalledSettings("\"0\"", "\"-1\""));
     Program encoder;
     Program decoder;
-    encoder.placement.RestorePosition(encoder.mainWindow);
-    decoder.placement.RestorePosition(decoder.mainWindow);
-    encoder.mainWindow.move(100, 100);
-    encoder.placement.SavePosition(encoder.mainWindow);
-    decoder.mainWindow.move(300, 200);
-    decoder.placement.SavePosition(decoder.mainWindow);
+    encoder.restore();
+    decoder.restore();
+    encoder.window.move(100, 100);
+    encoder.save();
+    decoder.window.move(300, 200);
+    decoder.save();
 
     Program nextEncoder;
-    nextEncoder.placement.RestorePosition(nextEncoder.mainWindow);
-    EXPECT_EQ(nextEncoder.mainWindow.pos(), QPoint(300, 200));
+    nextEncoder.restore();
+    EXPECT_EQ(nextEncoder.window.pos(), QPoint(300, 200));
 
     // Closed at left -1, a window opens centred next time.
-    nextEncoder.mainWindow.move(-1, 50);
-    nextEncoder.placement.SavePosition(nextEncoder.mainWindow);
+    nextEncoder.window.move(-1, 50);
+    nextEncoder.save();
     Program nextDecoder;
-    nextDecoder.placement.RestorePosition(nextDecoder.mainWindow);
+    nextDecoder.restore();
     EXPECT_EQ(nextDecoder.placement.SavedLeft(), "-1");
-    EXPECT_FALSE(nextDecoder.mainWindow.testAttribute(Qt::WA_Moved));
+    EXPECT_FALSE(nextDecoder.window.testAttribute(Qt::WA_Moved));
     for (const Program* program : {&encoder, &decoder, &nextEncoder, &nextDecoder}) {
         EXPECT_TRUE(program->sentences.empty());
     }
@@ -234,14 +232,13 @@ TEST_F(PlacementTest, RefusedWriteIsGivenUpQuietly) {
     const std::string original = InstalledSettings("\"0\"", "\"-1\"") + "; a longer file\n";
     home.writeSettings(original);
     Program program;
-    program.mainWindow.move(250, 40);
+    program.window.move(250, 40);
     {
         FileSizeLimit fullDisk(16);
-        program.placement.SavePosition(program.mainWindow);
+        program.save();
     }
     EXPECT_TRUE(program.sentences.empty());
-    EXPECT_FALSE(program.closeOnMessageClose);
-    EXPECT_EQ(home.readSettings(), original);
+    EXPECT_EQ(home.settingsText(), original);
 }
 
 // Every check reads the file once, however large: the left and the top edge then come from one
@@ -250,10 +247,10 @@ TEST_F(PlacementTest, EachCheckReadsALargeFileOnce) {
     home.writeSettings(LargeSettings());
     Program program;
     OpenCounter opens(home.settingsFile());
-    program.placement.RestorePosition(program.mainWindow);
+    program.restore();
     EXPECT_EQ(opens.opensSinceLastAsked(), 1);
-    EXPECT_EQ(program.mainWindow.pos(), QPoint(300, 120));
-    EXPECT_TRUE(program.placement.ReadSettings());  // the key is open now
+    EXPECT_EQ(program.window.pos(), QPoint(300, 120));
+    EXPECT_EQ(program.placement.ReadSettings(), std::nullopt);  // the key is open now
     EXPECT_EQ(opens.opensSinceLastAsked(), 1);
     EXPECT_TRUE(program.sentences.empty());
 }
@@ -262,13 +259,13 @@ TEST_F(PlacementTest, EachCheckReadsALargeFileOnce) {
 TEST_F(PlacementTest, SaveChecksTheSettingsAgain) {
     home.writeSettings(InstalledSettings("\"0\"", "\"-1\""));
     Program program;
-    program.placement.RestorePosition(program.mainWindow);
+    program.restore();
     const std::string damaged = InstalledSettings("\"0\"", "\"left\"");
     home.writeSettings(damaged);
-    program.placement.SavePosition(program.mainWindow);
+    program.save();
     EXPECT_EQ(program.sentences,
               std::vector<std::string>{std::string(messages::kNotInstalledCorrectly)});
-    EXPECT_EQ(home.readSettings(), damaged);
+    EXPECT_EQ(home.settingsText(), damaged);
 }
 
 }  // namespace

@@ -32,13 +32,13 @@ Sandbox::~Sandbox() { QDir::setCurrent(previousDir_); }
 
 QString Sandbox::settingsFile() const { return QString::fromStdString(settingsHome_.settingsFile().string()); }
 
-void Sandbox::writeFile(const QString& name, std::string_view bytes) const {
+void Sandbox::writeBytes(const QString& name, std::string_view bytes) const {
     QDir().mkpath(QFileInfo(path(name)).path());
     std::ofstream out(path(name).toStdString(), std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
-std::string Sandbox::readFile(const QString& name) const {
+std::string Sandbox::readBytes(const QString& name) const {
     std::ifstream in(path(name).toStdString(), std::ios::binary);
     std::ostringstream content;
     content << in.rdbuf();
@@ -54,7 +54,7 @@ void Sandbox::writeSettingsText(std::string_view text) const { settingsHome_.wri
 void Sandbox::removeSettings() const { std::filesystem::remove(settingsHome_.settingsFile()); }
 
 QString Sandbox::makeKey(const QString& name) const {
-    writeFile(name, RenderKeyFile(GenerateKey()));
+    writeBytes(name, RenderKeyFile(GenerateKey()));
     return path(name);
 }
 

@@ -20,11 +20,11 @@ public:
     ~Sandbox();
 
     QString path(const QString& name) const { return folder_.filePath(name); }
-    std::string localPath(const QString& name) const { return path(name).toStdString(); }
+    std::string nativePath(const QString& name) const { return path(name).toStdString(); }
     QString settingsFile() const;
 
-    void writeFile(const QString& name, std::string_view bytes) const;
-    std::string readFile(const QString& name) const;
+    void writeBytes(const QString& name, std::string_view bytes) const;
+    std::string readBytes(const QString& name) const;
     bool exists(const QString& name) const { return QFileInfo::exists(path(name)); }
 
     // An installed store: InstallPath, LastTopPos, LastLeftPos as given.

@@ -51,7 +51,7 @@ void SettingsHome::writeSettings(std::string_view content) const {
     if (!out.flush()) throw std::runtime_error("cannot write " + settingsFile().string());
 }
 
-std::string SettingsHome::readSettings() const {
+std::string SettingsHome::settingsText() const {
     std::ifstream in(settingsFile(), std::ios::binary);
     std::ostringstream content;
     content << in.rdbuf();

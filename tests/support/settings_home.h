@@ -28,7 +28,7 @@ public:
     std::filesystem::path settingsFile() const { return root_ / "veskarin" / "settings.reg"; }
 
     void writeSettings(std::string_view content) const;
-    std::string readSettings() const;
+    std::string settingsText() const;
 
 private:
     std::filesystem::path root_;

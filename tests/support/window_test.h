@@ -22,12 +22,12 @@ protected:
     Sandbox sandbox;
     FakeDesktop desktop;
 
-    virtual QWidget& mainWindow() = 0;
+    virtual QWidget& topWindow() = 0;
     virtual TfrmError& messageWindow() = 0;
 
     template <typename Control>
     Control* control(const char* name, QWidget* window = nullptr) {
-        QWidget* owner = window ? window : &mainWindow();
+        QWidget* owner = window ? window : &topWindow();
         auto* found = owner->findChild<Control*>(QString::fromLatin1(name));
         if (!found) ADD_FAILURE() << "no control " << name;
         return found;

@@ -1,6 +1,6 @@
-#include "shell/settings_store.h"
+#include "settings/settings_store.h"
 
-#include "file_size_limit.h"
+#include "support/file_size_limit.h"
 #include "support/settings_home.h"
 
 #include <gtest/gtest.h>
@@ -80,7 +80,7 @@ TEST_F(SettingsStoreTest, WriteKeepsPermissionsAndFollowsALink) {
               fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
     std::string expected = original;
     expected.replace(expected.rfind("\"-1\""), 4, "\"250\"");
-    EXPECT_EQ(home.readSettings(), expected);
+    EXPECT_EQ(home.settingsText(), expected);
 }
 
 // A disk that fills up while the file is written: the old file must stay whole and no temporary file
@@ -98,7 +98,7 @@ TEST_F(SettingsStoreTest, FailedWriteLeavesTheOldFileWhole) {
         written = store.writeString("LastLeftPos", "250");
     }
     EXPECT_FALSE(written);
-    EXPECT_EQ(home.readSettings(), original);
+    EXPECT_EQ(home.settingsText(), original);
     EXPECT_EQ(std::distance(fs::directory_iterator(home.settingsFile().parent_path()),
                             fs::directory_iterator()),
               1);
@@ -112,7 +112,7 @@ TEST_F(SettingsStoreTest, WritesOnlyExistingValuesOfAnOpenKey) {
     ASSERT_TRUE(store.openKey(store.read()));
     EXPECT_FALSE(store.writeString("Absent", "1"));
     EXPECT_FALSE(store.writeString("LastLeftPos", "1\n"));
-    EXPECT_EQ(home.readSettings(), original);
+    EXPECT_EQ(home.settingsText(), original);
 }
 
 }  // namespace

@@ -15,13 +15,13 @@ int main(int argc, char** argv) {
         return 2;
     }
     std::error_code error;
-    const std::filesystem::path installDir = std::filesystem::absolute(argv[1], error);
+    const std::filesystem::path installFolder = std::filesystem::absolute(argv[1], error);
     if (error) {
         std::cerr << "veskarin-register: " << error.message() << '\n';
         return 1;
     }
     const std::string settingsFile = veskarin::SettingsStore::DefaultFilePath();
-    if (const auto failure = veskarin::RegisterInstallation(settingsFile, installDir.string())) {
+    if (const auto failure = veskarin::RegisterInstallation(settingsFile, installFolder.string())) {
         std::cerr << "veskarin-register: " << settingsFile << ": " << *failure << '\n';
         return 1;
     }

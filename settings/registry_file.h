@@ -41,7 +41,7 @@ public:
     // Never fails: what cannot be parsed only makes its key unreadable.
     static RegistryFile Parse(std::string text);
 
-    KeyState keyState(std::string_view keyPath) const;
+    KeyState stateOf(std::string_view keyPath) const;
     // Null unless the key is found and holds the value.
     const Value* findValue(std::string_view keyPath, std::string_view name) const;
 

@@ -270,7 +270,7 @@ std::optional<std::size_t> RegistryFile::findSection(std::string_view keyPath,
     return found;
 }
 
-RegistryFile::KeyState RegistryFile::keyState(std::string_view keyPath) const {
+RegistryFile::KeyState RegistryFile::stateOf(std::string_view keyPath) const {
     KeyState state = KeyState::Missing;
     findSection(keyPath, state);
     return state;

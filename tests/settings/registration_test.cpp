@@ -1,7 +1,7 @@
-#include "shell/registration.h"
+#include "settings/registration.h"
 
-#include "shell/registry_file.h"
-#include "shell/settings_store.h"
+#include "settings/registry_file.h"
+#include "settings/settings_store.h"
 #include "support/settings_home.h"
 
 #include <gtest/gtest.h>
@@ -22,7 +22,7 @@ constexpr std::string_view kKey = SettingsStore::kKeyPath;
 class RegistrationTest : public ::testing::Test {
 protected:
     std::optional<std::string> value(std::string_view name) const {
-        return RegistryFile::Parse(home.readSettings()).readString(kKey, name);
+        return RegistryFile::Parse(home.settingsText()).readString(kKey, name);
     }
     void expectValues(const std::string& installPath, const std::string& top,
                       const std::string& left) const {
@@ -51,7 +51,7 @@ TEST_F(RegistrationTest, KeepsThePositionsAndEveryOtherLine) {
     const std::string others = "; kept\n[software\\\\other]\n\"x\"=\"1\"\n";
     home.writeSettings(others + InstalledSettings("\"120\"", "str(2):\"300\""));
     ASSERT_EQ(RegisterInstallation(home.settingsFile(), "/usr/local/bin"), std::nullopt);
-    EXPECT_EQ(home.readSettings(),
+    EXPECT_EQ(home.settingsText(),
               others + "[software\\\\veskarin]\n\"InstallPath\"=\"/usr/local/bin\"\n"
                        "\"LastTopPos\"=\"120\"\n\"LastLeftPos\"=str(2):\"300\"\n");
 }
@@ -73,7 +73,7 @@ TEST_P(DamagedKeyTest, WritesTheKeyAfreshKeepingUsablePositions) {
     home.writeSettings(others + GetParam().settings);
     ASSERT_EQ(RegisterInstallation(home.settingsFile(), "/opt/v"), std::nullopt);
     expectValues("/opt/v", GetParam().top, GetParam().left);
-    EXPECT_EQ(home.readSettings().substr(0, others.size()), others);
+    EXPECT_EQ(home.settingsText().substr(0, others.size()), others);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -92,7 +92,7 @@ TEST_F(RegistrationTest, RefusesAFolderNameWithALineBreakAndWritesNothing) {
     const std::string original = InstalledSettings("\"1\"", "\"2\"");
     home.writeSettings(original);
     EXPECT_NE(RegisterInstallation(home.settingsFile(), "/opt/a\nb"), std::nullopt);
-    EXPECT_EQ(home.readSettings(), original);
+    EXPECT_EQ(home.settingsText(), original);
 }
 
 TEST_F(RegistrationTest, ProgramRegistersTheFolderItIsGiven) {

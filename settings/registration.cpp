@@ -42,7 +42,7 @@ std::optional<std::string> UsablePosition(const RegistryFile& file, std::string_
 
 }  // namespace
 
-Failure RegisterInstallation(const std::string& settingsFile, const std::string& installDir) {
+Failure RegisterInstallation(const std::string& settingsFile, const std::string& installFolder) {
     const auto slash = settingsFile.rfind('/');
     if (slash != std::string::npos && slash > 0 && !MakeFolders(settingsFile.substr(0, slash))) {
         return kNoFolder;
@@ -57,8 +57,8 @@ Failure RegisterInstallation(const std::string& settingsFile, const std::string&
     const auto left = UsablePosition(file, "LastLeftPos");
     const bool keyUsable = top && left && file.findValue(SettingsStore::kKeyPath, "InstallPath");
     const bool updated =
-        keyUsable ? file.setString(SettingsStore::kKeyPath, "InstallPath", installDir)
-                  : file.replaceKey(SettingsStore::kKeyPath, {{"InstallPath", installDir},
+        keyUsable ? file.setString(SettingsStore::kKeyPath, "InstallPath", installFolder)
+                  : file.replaceKey(SettingsStore::kKeyPath, {{"InstallPath", installFolder},
                                                               {"LastTopPos", top.value_or("0")},
                                                               {"LastLeftPos", left.value_or("-1")}});
     if (!updated) return kUnfitFolderName;

@@ -36,7 +36,7 @@ SettingsStore::Snapshot SettingsStore::read() const {
 
 bool SettingsStore::openKey(const Snapshot& snapshot) {
     if (::access(filePath_.c_str(), R_OK | W_OK) != 0 || !snapshot.file_) return false;
-    if (snapshot.file_->keyState(kKeyPath) != RegistryFile::KeyState::Found) return false;
+    if (snapshot.file_->stateOf(kKeyPath) != RegistryFile::KeyState::Found) return false;
     openKeyPath_ = kKeyPath;
     return true;
 }

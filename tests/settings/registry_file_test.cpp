@@ -1,4 +1,4 @@
-#include "shell/registry_file.h"
+#include "settings/registry_file.h"
 
 #include <gtest/gtest.h>
 
@@ -30,7 +30,7 @@ void PrintTo(const KeyCase& c, std::ostream* out) { *out << c.name; }
 class KeyStateTest : public ::testing::TestWithParam<KeyCase> {};
 
 TEST_P(KeyStateTest, TellsWhetherTheKeyCanBeRead) {
-    EXPECT_EQ(RegistryFile::Parse(GetParam().text).keyState(kKey), GetParam().state);
+    EXPECT_EQ(RegistryFile::Parse(GetParam().text).stateOf(kKey), GetParam().state);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -184,7 +184,7 @@ TEST(RegistryFileReplaceKey, PutsAFreshKeyInPlaceOfEveryOldSection) {
                                     "\"InstallPath\"=\"/a \\\"b\\\"\"\n"
                                     "\"LastTopPos\"=\"0\"\n" +
                                     after);
-    EXPECT_EQ(file.keyState(kKey), KeyState::Found);
+    EXPECT_EQ(file.stateOf(kKey), KeyState::Found);
     EXPECT_EQ(file.readString(kKey, "InstallPath"), "/a \"b\"");
 }
 
@@ -214,7 +214,7 @@ TEST(RegistryFileRobustness, EveryCutAndDamagedByteParses) {
             std::string text = sample;
             text[at] = damage;
             auto file = RegistryFile::Parse(text);
-            file.keyState(kKey);
+            file.stateOf(kKey);
             file.readString(kKey, "InstallPath");
             file.setString(kKey, "LastTopPos", "1");
             EXPECT_TRUE(file.replaceKey(kKey, {{"InstallPath", "/opt"}}));
