@@ -33,7 +33,7 @@ const std::string& Text() {
 }
 
 const Key& BenchKey() {
-    static const Key key = ParseKeyFile(RenderKeyFile(GenerateKey())).value();
+    static const Key key = ParseKeyFile(RenderKeyFile(GenerateKey()), KeyUse::Encoding).value();
     return key;
 }
 
@@ -132,7 +132,7 @@ BENCHMARK(BM_GenerateKey)->Unit(benchmark::kMicrosecond);
 
 void BM_ParseKeyFile(benchmark::State& state) {
     const std::string bytes = RenderKeyFile(GenerateKey());
-    for (auto _ : state) benchmark::DoNotOptimize(ParseKeyFile(bytes));
+    for (auto _ : state) benchmark::DoNotOptimize(ParseKeyFile(bytes, KeyUse::Encoding));
 }
 BENCHMARK(BM_ParseKeyFile)->Unit(benchmark::kMicrosecond);
 
@@ -147,7 +147,7 @@ void BM_LoadKeyFile(benchmark::State& state) {
     if (WriteKeyFile(name, GenerateKey())) {
         state.SkipWithError("cannot write the key file");
     } else {
-        for (auto _ : state) benchmark::DoNotOptimize(LoadKeyFile(name));
+        for (auto _ : state) benchmark::DoNotOptimize(LoadKeyFile(name, KeyUse::Encoding));
     }
     std::remove(name);
 }

@@ -71,7 +71,7 @@ int main(int argc, char** argv) {
     testing::Sandbox sandbox;
     testing::FakeDesktop desktop;
     const QString keyFile = sandbox.makeKey();
-    const Key key = LoadKeyFile(keyFile.toStdString()).value();
+    const Key key = LoadKeyFile(keyFile.toStdString(), KeyUse::Encoding).value();
     const std::string text = SampleText();
     const KeepGoing noPause = [](std::uint64_t) { return true; };
 

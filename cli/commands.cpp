@@ -78,9 +78,8 @@ int Encode(const std::string& keyFile, const std::string& input, const std::stri
     if (IsKeyFile(output, keyFile)) return Fail(kOutputIsKeyFile);
     const Input in(input);
     if (!in.opened()) return Fail(messages::kCannotOpenFile);
-    const Result<Key> key = LoadKeyFile(keyFile);
+    const Result<Key> key = LoadKeyFile(keyFile, KeyUse::Encoding);
     if (!key) return Fail(key.failure());
-    if (!CodesFitCodeWidth(key.value())) return Fail(messages::kKeyFileUnreadable);
 
     const ColumnStream columns;
     std::unique_ptr<Output> out = StreamOutput::For(output);
@@ -100,7 +99,7 @@ int Decode(const std::string& keyFile, const std::string& input, const std::stri
     const Input in(input);
     if (!in.opened()) return Fail(messages::kCannotOpenFile);
     // The key is read now but its failure only told once the code has passed its own checks.
-    const Result<Key> key = LoadKeyFile(keyFile);
+    const Result<Key> key = LoadKeyFile(keyFile, KeyUse::Decoding);
     std::unique_ptr<StreamOutput> stream = StreamOutput::For(output);
     RunEnd end;
     if (!stream) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cassert>
 #include <cstring>
 
 #include "code_check.h"
@@ -31,6 +32,8 @@ Encoder::Encoder(const Key& key, ColumnStream& columns)
       stride_(key.codeWidth <= kNarrowStride ? kNarrowStride : kWideStride),
       cells_(static_cast<std::size_t>(kCellCount) * stride_, '0'),
       columns_(columns) {
+    // A wider code would be cut to the width and decode as another symbol, or as none.
+    assert(CodesFitCodeWidth(key) && "read the key with KeyUse::Encoding");
     for (std::size_t i = 0; i < key.codes.size(); ++i) {
         const std::string digits = std::to_string(key.codes[i]);
         const std::size_t shown = std::min(digits.size(), width_);

@@ -20,7 +20,7 @@ public:
     // Writing may run this many bytes past the last group; output buffers leave room for it.
     static constexpr std::size_t kSlack = 16;
 
-    // The key must pass CodesFitCodeWidth.
+    // The key must have been read with KeyUse::Encoding; a debug build stops on one that was not.
     Encoder(const Key& key, ColumnStream& columns);
 
     // "011" and the code width: what every non-empty encoded text begins with.

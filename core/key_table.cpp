@@ -96,7 +96,7 @@ bool ReadPrefix(int fd, std::size_t limit, std::string& out) {
 
 }  // namespace
 
-Result<Key> ParseKeyFile(std::string_view bytes) {
+Result<Key> ParseKeyFile(std::string_view bytes, KeyUse use) {
     const auto unreadable = Result<Key>::failure(messages::kKeyFileUnreadable);
     const std::string_view content = ReadableContent(bytes);
     if (content.size() < kKeyHeaderLength) return unreadable;
@@ -120,10 +120,11 @@ Result<Key> ParseKeyFile(std::string_view bytes) {
         // A code is kept as its low 16 bits, so larger and negative values wrap.
         key.codes[cell] = static_cast<std::uint16_t>(static_cast<std::uint32_t>(*value));
     }
+    if (use == KeyUse::Encoding && !CodesFitCodeWidth(key)) return unreadable;
     return key;
 }
 
-Result<Key> LoadKeyFile(const std::string& fileName) {
+Result<Key> LoadKeyFile(const std::string& fileName, KeyUse use) {
     const auto notFound = Result<Key>::failure(messages::kKeyFileNotFound);
     const int fd = OpenOrdinaryFile(fileName);
     if (fd < 0) return notFound;
@@ -131,7 +132,7 @@ Result<Key> LoadKeyFile(const std::string& fileName) {
     const bool readWell = ReadPrefix(fd, kMaxKeyFileBytesRead, bytes);
     ::close(fd);
     if (!readWell) return Result<Key>::failure(messages::kKeyFileUnreadable);
-    return ParseKeyFile(bytes);
+    return ParseKeyFile(bytes, use);
 }
 
 bool CodesFitCodeWidth(const Key& key) {

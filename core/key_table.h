@@ -26,16 +26,20 @@ inline constexpr int kMaxCodeWidth = 9;
 inline constexpr std::size_t kMaxKeyFileBytesRead =
     kKeyHeaderLength + static_cast<std::size_t>(kCellCount) * kMaxCodeWidth;
 
+// What a key is read for. A key to encode with must also have every code fit its code width
+// (shorter ones are written with leading zeros): a wider code would make groups that do not split
+// again. Decoding takes any key the reader accepts.
+enum class KeyUse { Encoding, Decoding };
+
 // Reads a key from the bytes of a key file. Only the content before the first carriage return or
 // byte 26 is looked at; a line feed is an ordinary character there.
-Result<Key> ParseKeyFile(std::string_view bytes);
+Result<Key> ParseKeyFile(std::string_view bytes, KeyUse use);
 
 // Reads the named key file. A missing file, a folder or one that cannot be opened is "not found";
-// anything wrong inside is "could not be read correctly".
-Result<Key> LoadKeyFile(const std::string& fileName);
+// anything wrong inside, or a code too wide to encode with, is "could not be read correctly".
+Result<Key> LoadKeyFile(const std::string& fileName, KeyUse use);
 
-// True when every code can be written in the key's code width (shorter ones with leading zeros).
-// A key failing this cannot encode: its groups would not split again.
+// True when every code can be written in the key's code width: the rule KeyUse::Encoding keeps.
 bool CodesFitCodeWidth(const Key& key);
 
 }  // namespace veskarin

@@ -41,11 +41,11 @@ std::string Rendered(const Key& key, char thirdByte) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-    const auto key = veskarin::ParseKeyFile(bytes);
+    const auto key = veskarin::ParseKeyFile(bytes, veskarin::KeyUse::Decoding);
 
     // LoadKeyFile reads only this much of a file: the bytes past it must decide and change nothing.
     if (bytes.size() > veskarin::kMaxKeyFileBytesRead) {
-        const auto prefixKey = veskarin::ParseKeyFile(bytes.substr(0, veskarin::kMaxKeyFileBytesRead));
+        const auto prefixKey = veskarin::ParseKeyFile(bytes.substr(0, veskarin::kMaxKeyFileBytesRead), veskarin::KeyUse::Decoding);
         Require(key.ok() == prefixKey.ok(), "the bytes past what a reader loads decide nothing");
         if (key.ok()) Require(SameKey(key.value(), prefixKey.value()), "the bytes past what a reader loads change nothing");
     }
@@ -56,8 +56,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Require(key->codeWidth >= 1 && key->codeWidth <= veskarin::kMaxCodeWidth, "a width of 1 to 9");
     Require(key->version.size() == 2 && !veskarin::IsNotNumber(key->version), "a numeric version");
 
-    if (!veskarin::CodesFitCodeWidth(key.value())) return 0;
-    const auto again = veskarin::ParseKeyFile(Rendered(key.value(), bytes[2]));
+    const bool canEncode = veskarin::ParseKeyFile(bytes, veskarin::KeyUse::Encoding).ok();
+    Require(canEncode == veskarin::CodesFitCodeWidth(key.value()), "a key encodes when its codes fit its width");
+    if (!canEncode) return 0;
+    const auto again = veskarin::ParseKeyFile(Rendered(key.value(), bytes[2]), veskarin::KeyUse::Encoding);
     Require(again.ok() && SameKey(again.value(), key.value()), "a key written out reads the same");
     return 0;
 }

@@ -3,20 +3,14 @@
 #include <algorithm>
 #include <climits>
 
-#include "core/messages.h"
-
 namespace veskarin {
 
 std::optional<Key> LoadKeyForRun(const QString& fileName, bool inQuickRun, KeyUse use,
                                  const std::function<void(std::string_view)>& showFailure) {
     if (inQuickRun && fileName.isEmpty()) return std::nullopt;
-    Result<Key> key = LoadKeyFile(LocalPath(fileName));
+    Result<Key> key = LoadKeyFile(LocalPath(fileName), use);
     if (!key) {
         showFailure(key.failure());
-        return std::nullopt;
-    }
-    if (use == KeyUse::Encoding && !CodesFitCodeWidth(key.value())) {
-        showFailure(messages::kKeyFileUnreadable);
         return std::nullopt;
     }
     return std::move(key.value());

@@ -14,11 +14,8 @@
 
 namespace veskarin {
 
-enum class KeyUse { Encoding, Decoding };
-
 // Reads the key for a run. In quick mode an empty name means the key dialog was dismissed and fails
-// without a word; every other failure shows its sentence. A key to encode with must also fit its
-// code width.
+// without a word; every other failure shows its sentence.
 std::optional<Key> LoadKeyForRun(const QString& fileName, bool inQuickRun, KeyUse use,
                                  const std::function<void(std::string_view)>& showFailure);
 

@@ -194,7 +194,7 @@ protected:
     std::string CodeOf(std::string_view text, const std::string& keyFile) {
         ColumnStream columns;
         std::string code;
-        EncodeText(ParseKeyFile(ReadFile(keyFile)).value(), columns, text, code);
+        EncodeText(ParseKeyFile(ReadFile(keyFile), KeyUse::Encoding).value(), columns, text, code);
         return code;
     }
 };
@@ -250,7 +250,7 @@ TEST_F(CliTest, NewKeyWritesAKeyForItsOwnerAndReplacesOneOnlyWithForce) {
     const std::string first = ReadFile(made);
     EXPECT_EQ(first.size(), 4u + 4u * kCellCount);
     EXPECT_EQ(first.substr(0, 4), "0114");
-    EXPECT_TRUE(ParseKeyFile(first).ok());
+    EXPECT_TRUE(ParseKeyFile(first, KeyUse::Encoding).ok());
 
     const Outcome refused = Veskarin({"newkey", made});
     EXPECT_EQ(refused.status, 1);
@@ -574,7 +574,7 @@ TEST_F(CliTest, AnInterruptedNewKeyLeavesNoTemporaryFile) {
             if (!force) expected.push_back("made.key");
             std::sort(expected.begin(), expected.end());
             EXPECT_EQ(dir.entries(), expected);
-            EXPECT_TRUE(ParseKeyFile(ReadFile(made)).ok());
+            EXPECT_TRUE(ParseKeyFile(ReadFile(made), KeyUse::Encoding).ok());
         }
     }
 }

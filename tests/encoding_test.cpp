@@ -177,7 +177,6 @@ TEST_F(EncodingTest, ShortCodesArePaddedToTheCodeWidth) {
         SCOPED_TRACE(width);
         const std::string header = "011" + std::to_string(width);
         const Key wide = testing::KeyFrom(testing::KeyFileBytes(header, testing::SequentialCodes(), width));
-        ASSERT_TRUE(CodesFitCodeWidth(wide));
         std::string code;
         ASSERT_TRUE(EncodeText(wide, columns, "Hi\r\n", code));
         ASSERT_EQ(code.size(), 4u + 3u * static_cast<unsigned>(width));
@@ -189,6 +188,12 @@ TEST_F(EncodingTest, ShortCodesArePaddedToTheCodeWidth) {
         ASSERT_EQ(DecodeCode(wide, code, LineBreak::CrLf, text), DecodeEnd::Finished);
         EXPECT_EQ(text, "Hi\r\n");
     }
+}
+
+// Such a key would cut its wide code to the width and write a group that decodes to another symbol.
+TEST_F(EncodingTest, AnEncoderRefusesAKeyWithACodeWiderThanItsWidth) {
+    const Key wide = testing::KeyFrom(testing::KeyFileBytes("0114", testing::SequentialCodes(), 4, "-001"));
+    EXPECT_DEBUG_DEATH(Encoder(wide, columns), "KeyUse::Encoding");
 }
 
 TEST_F(EncodingTest, AsksWhetherToGoOnAfterEvery50thByte) {

@@ -91,7 +91,7 @@ std::vector<KeyFileCase> KeyFileCases() {
 TEST(ParseKeyFile, AcceptsOrRefusesAsTheReaderMust) {
     for (const auto& c : KeyFileCases()) {
         SCOPED_TRACE(c.name);
-        const auto key = ParseKeyFile(c.bytes);
+        const auto key = ParseKeyFile(c.bytes, KeyUse::Decoding);
         ASSERT_EQ(key.ok(), c.loads);
         if (!c.loads) {
             EXPECT_EQ(key.failure(), messages::kKeyFileUnreadable);
@@ -106,12 +106,29 @@ TEST(ParseKeyFile, AcceptsOrRefusesAsTheReaderMust) {
     }
 }
 
-TEST(CodesFitCodeWidth, RefusesOnlyACodeWiderThanTheWidth) {
+// Decoding takes every key the reader accepts; encoding refuses one with a code wider than its width.
+TEST(ParseKeyFile, RefusesToEncodeOnlyWithACodeWiderThanTheWidth) {
     const KeyCodes codes = SequentialCodes();
-    EXPECT_TRUE(CodesFitCodeWidth(testing::SequentialKey()));
-    EXPECT_TRUE(CodesFitCodeWidth(testing::KeyFrom(KeyFileBytes("0115", codes, 5))));
-    EXPECT_TRUE(CodesFitCodeWidth(testing::KeyFrom(KeyFileBytes("0114", codes, 4, "0009"))));
-    EXPECT_FALSE(CodesFitCodeWidth(testing::KeyFrom(KeyFileBytes("0114", codes, 4, "-001"))));
+    const struct {
+        const char* name;
+        std::string bytes;
+        bool encodes;
+    } cases[] = {
+        {"created key", RenderKeyFile(codes), true},
+        {"width 5", KeyFileBytes("0115", codes, 5), true},
+        {"short code", KeyFileBytes("0114", codes, 4, "0009"), true},
+        {"negative code, wraps to five digits", KeyFileBytes("0114", codes, 4, "-001"), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(ParseKeyFile(c.bytes, KeyUse::Decoding).ok());
+        const auto forEncoding = ParseKeyFile(c.bytes, KeyUse::Encoding);
+        EXPECT_EQ(forEncoding.ok(), c.encodes);
+        EXPECT_EQ(CodesFitCodeWidth(ParseKeyFile(c.bytes, KeyUse::Decoding).value()), c.encodes);
+        if (!c.encodes) {
+            EXPECT_EQ(forEncoding.failure(), messages::kKeyFileUnreadable);
+        }
+    }
 }
 
 class LoadKeyFileTest : public ::testing::Test {
@@ -122,9 +139,15 @@ protected:
 TEST_F(LoadKeyFileTest, ReadsAGoodFileAsItsBytesParse) {
     const std::string bytes = RenderKeyFile(GenerateKey());
     testing::WriteFile(dir.file("good.key"), bytes + "\r\n");
-    const auto key = LoadKeyFile(dir.file("good.key"));
+    const auto key = LoadKeyFile(dir.file("good.key"), KeyUse::Encoding);
     ASSERT_TRUE(key.ok()) << key.failure();
-    EXPECT_EQ(key->codes, ParseKeyFile(bytes)->codes);
+    EXPECT_EQ(key->codes, ParseKeyFile(bytes, KeyUse::Encoding)->codes);
+}
+
+TEST_F(LoadKeyFileTest, RefusesAKeyTooWideToEncodeWith) {
+    testing::WriteFile(dir.file("wide.key"), KeyFileBytes("0114", SequentialCodes(), 4, "-001"));
+    EXPECT_TRUE(LoadKeyFile(dir.file("wide.key"), KeyUse::Decoding).ok());
+    EXPECT_EQ(LoadKeyFile(dir.file("wide.key"), KeyUse::Encoding).failure(), messages::kKeyFileUnreadable);
 }
 
 TEST_F(LoadKeyFileTest, ReportsAnyFileItCannotReadAsNotFound) {
@@ -132,7 +155,7 @@ TEST_F(LoadKeyFileTest, ReportsAnyFileItCannotReadAsNotFound) {
     for (const std::string& name : {dir.file("missing.key"), dir.path(), std::string(), dir.file("fifo"),
                                     dir.file("no/such/folder.key")}) {
         SCOPED_TRACE(name);
-        const auto key = LoadKeyFile(name);
+        const auto key = LoadKeyFile(name, KeyUse::Decoding);
         ASSERT_FALSE(key.ok());
         EXPECT_EQ(key.failure(), messages::kKeyFileNotFound);
     }
@@ -142,7 +165,7 @@ TEST_F(LoadKeyFileTest, ReportsAFileWithoutReadPermissionAsNotFound) {
     if (::geteuid() == 0) GTEST_SKIP() << "root reads every file";
     testing::WriteFile(dir.file("locked.key"), RenderKeyFile(SequentialCodes()));
     ASSERT_EQ(::chmod(dir.file("locked.key").c_str(), 0), 0);
-    EXPECT_EQ(LoadKeyFile(dir.file("locked.key")).failure(), messages::kKeyFileNotFound);
+    EXPECT_EQ(LoadKeyFile(dir.file("locked.key"), KeyUse::Decoding).failure(), messages::kKeyFileNotFound);
 }
 
 }  // namespace

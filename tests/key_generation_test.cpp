@@ -38,7 +38,7 @@ TEST(RenderKeyFile, WritesTheHeaderAndFourDigitsPerCodeAndNothingElse) {
     EXPECT_EQ(bytes.size(), 4u + 4u * kCellCount);
     EXPECT_EQ(bytes.substr(0, 4), "0114");
     EXPECT_TRUE(std::all_of(bytes.begin(), bytes.end(), [](char c) { return c >= '0' && c <= '9'; }));
-    const auto key = ParseKeyFile(bytes);
+    const auto key = ParseKeyFile(bytes, KeyUse::Encoding);
     ASSERT_TRUE(key.ok());
     EXPECT_EQ(key->codes, codes);
     EXPECT_EQ(key->codeWidth, 4);

@@ -43,7 +43,7 @@ const Reader kReaders[] = {
      messages::kCannotOpenFile},
     {"LoadKeyFile",
      [](const std::string& name) {
-         const auto key = LoadKeyFile(name);
+         const auto key = LoadKeyFile(name, KeyUse::Decoding);
          return key.ok() ? std::string() : std::string(key.failure());
      },
      messages::kKeyFileNotFound},

@@ -9,7 +9,7 @@ namespace veskarin {
 namespace {
 
 TEST(RoundTrip, EveryEncodableByteComesBack) {
-    const auto key = ParseKeyFile(RenderKeyFile(GenerateKey()));
+    const auto key = ParseKeyFile(RenderKeyFile(GenerateKey()), KeyUse::Encoding);
     ASSERT_TRUE(key.ok());
     std::string text;
     for (int b = 32; b < 256; ++b) text += static_cast<char>(b);

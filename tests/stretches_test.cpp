@@ -153,7 +153,7 @@ TEST_F(StretchesTest, AFailureInAnyStretchIsFoundInTheFirstFailingOrder) {
         {fine + "1", messages::kLoadWrongFormat},
     };
     WriteFile(dir.file("repeat.key"), RenderKeyFile(codes));
-    const Result<Key> repeatKey = LoadKeyFile(dir.file("repeat.key"));
+    const Result<Key> repeatKey = LoadKeyFile(dir.file("repeat.key"), KeyUse::Decoding);
     ASSERT_TRUE(repeatKey);
     for (const Case& c : cases) {
         for (const bool checkOnly : {false, true}) {

@@ -43,7 +43,7 @@ std::string KeyFileBytes(std::string_view header, const KeyCodes& codes, int wid
 }
 
 Key KeyFrom(const std::string& keyFileBytes) {
-    auto key = ParseKeyFile(keyFileBytes);
+    auto key = ParseKeyFile(keyFileBytes, KeyUse::Decoding);
     if (!key) throw std::runtime_error("a test key does not parse: " + std::string(key.failure()));
     return key.value();
 }

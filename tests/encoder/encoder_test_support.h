@@ -32,7 +32,7 @@ protected:
         return key;
     }
     std::string decodeWith(const QString& keyFile, const std::string& code) {
-        const auto key = LoadKeyFile(keyFile.toStdString());
+        const auto key = LoadKeyFile(keyFile.toStdString(), KeyUse::Decoding);
         EXPECT_TRUE(key.ok());
         std::string text;
         EXPECT_EQ(DecodeCode(key.value(), code, LineBreak::CrLf, text), DecodeEnd::Finished);

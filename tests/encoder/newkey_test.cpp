@@ -38,7 +38,7 @@ TEST_F(KeyCreation, CreatesAKeyThatTheNextRunLoads) {
     struct stat info {};
     ASSERT_EQ(::stat(sandbox.nativePath("fresh.key").c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0600u);
-    EXPECT_TRUE(LoadKeyFile(sandbox.nativePath("fresh.key")).ok());
+    EXPECT_TRUE(LoadKeyFile(sandbox.nativePath("fresh.key"), KeyUse::Encoding).ok());
 }
 
 TEST_F(KeyCreation, ReplacesOnlyTheKeyItsRealDialogAskedAbout) {
@@ -57,7 +57,7 @@ TEST_F(KeyCreation, ReplacesOnlyTheKeyItsRealDialogAskedAbout) {
     EXPECT_EQ(control<QLineEdit>("edtFileName", &window())->text(), sandbox.path("kx"));
 
     click("bbnCreate", &window());
-    EXPECT_TRUE(LoadKeyFile(sandbox.nativePath("kx")).ok());
+    EXPECT_TRUE(LoadKeyFile(sandbox.nativePath("kx"), KeyUse::Encoding).ok());
     EXPECT_EQ(sandbox.readBytes("kx.key"), otherKey);
 }
 
@@ -85,7 +85,7 @@ TEST_F(KeyCreation, ReturnPressesTheFocusedButtonAndCreateWhenNoneHasTheFocus) {
 
     pressReturnOn("edtFileName");  // a control that is no button: Create
     EXPECT_FALSE(window().isVisible());
-    EXPECT_TRUE(LoadKeyFile(sandbox.nativePath("other.key")).ok());
+    EXPECT_TRUE(LoadKeyFile(sandbox.nativePath("other.key"), KeyUse::Encoding).ok());
 }
 
 // The key creation window stays usable while the encoder runs: a key made then is the next run's,

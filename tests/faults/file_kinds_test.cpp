@@ -161,7 +161,7 @@ protected:
         switch (operation()) {
             case Operation::EncoderSave:
             case Operation::DecoderSave: EXPECT_EQ(written, result()); break;
-            case Operation::KeyCreation: EXPECT_TRUE(LoadKeyFile(finalPath).ok()); break;
+            case Operation::KeyCreation: EXPECT_TRUE(LoadKeyFile(finalPath, KeyUse::Encoding).ok()); break;
             case Operation::SettingsRewrite: EXPECT_EQ(written, InstalledSettings("\"200\"", "\"300\"")); break;
         }
     }

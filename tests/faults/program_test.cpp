@@ -110,7 +110,7 @@ std::string ProgramTest::result() {
 
 std::string ProgramTest::textOf(const std::string& saved) {
     if (program_ == Program::Decoder) return saved;
-    const auto loaded = LoadKeyFile(key.toStdString());
+    const auto loaded = LoadKeyFile(key.toStdString(), KeyUse::Decoding);
     EXPECT_TRUE(loaded.ok());
     std::string text;
     EXPECT_EQ(DecodeCode(loaded.value(), saved, LineBreak::Lf, text), DecodeEnd::Finished);

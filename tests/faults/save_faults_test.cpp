@@ -164,7 +164,7 @@ TEST_P(KeyCreationFaults, TheWindowStaysOpenForAnotherTry) {
     EXPECT_FALSE(newKey->isVisible());
     EXPECT_EQ(control<QLineEdit>("edtKeyFile")->text(), oldKey);
     EXPECT_NE(sandbox.readBytes("out/old.key"), oldKeyBytes);
-    EXPECT_TRUE(LoadKeyFile(oldKey.toStdString()).ok());
+    EXPECT_TRUE(LoadKeyFile(oldKey.toStdString(), KeyUse::Encoding).ok());
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, KeyCreationFaults, ::testing::ValuesIn(kFaults),

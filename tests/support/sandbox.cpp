@@ -59,7 +59,7 @@ QString Sandbox::makeKey(const QString& name) const {
 }
 
 std::string EncodeWithKeyFile(const QString& keyFile, std::string_view text) {
-    const auto key = LoadKeyFile(keyFile.toStdString());
+    const auto key = LoadKeyFile(keyFile.toStdString(), KeyUse::Encoding);
     if (!key) throw std::runtime_error(std::string(key.failure()));
     ColumnStream columns;
     std::string code;
