@@ -39,6 +39,14 @@ std::uint32_t FourDigitValue(const char* digits) {
     }
 }
 
+// Whether a code (or its first characters, once two have come) begins with the key's version.
+bool VersionMatches(std::string_view code, std::string_view version) {
+    return code.substr(0, kVersionLength) == version;
+}
+
+// The whole groups in `digits` digits; a group begun at their end is not counted.
+std::size_t GroupCount(std::size_t digits, std::size_t width) { return digits / width; }
+
 }  // namespace
 
 Decoder::Decoder(const Key& key, LineBreak lineBreak)
@@ -119,16 +127,16 @@ bool Decoder::meetsRepeatedValue(const char* digits, std::size_t groups) const {
 DecodeEnd DecodeCode(const Key& key, std::string_view code, LineBreak lineBreak, std::string& text,
                      const KeepGoing& keepGoing) {
     text.clear();
-    if (code.substr(0, kVersionLength) != key.version) return DecodeEnd::VersionMismatch;
+    if (!VersionMatches(code, key.version)) return DecodeEnd::VersionMismatch;
     return DecodeCode(Decoder(key, lineBreak), code, text, keepGoing);
 }
 
 DecodeEnd DecodeCode(const Decoder& decoder, std::string_view code, std::string& text,
                      const KeepGoing& keepGoing) {
     text.clear();
-    if (code.substr(0, kVersionLength) != decoder.version()) return DecodeEnd::VersionMismatch;
+    if (!VersionMatches(code, decoder.version())) return DecodeEnd::VersionMismatch;
     const std::size_t width = decoder.codeWidth();
-    const std::size_t groups = code.size() < kCodeHeaderLength ? 0 : (code.size() - kCodeHeaderLength) / width;
+    const std::size_t groups = code.size() < kCodeHeaderLength ? 0 : GroupCount(code.size() - kCodeHeaderLength, width);
     const char* digits = code.data() + kCodeHeaderLength;
     text.resize(groups * Decoder::kMaxBytesPerGroup);
 
@@ -192,8 +200,8 @@ void CodeStreamDecoder::frame(std::string_view piece, std::string* groups) {
     while (header_.size() < kCodeHeaderLength && !piece.empty()) {
         header_ += piece.front();
         piece.remove_prefix(1);
-        if (header_.size() == kVersionLength && header_ != decoder_->version()) {
-            versionMismatch_ = true;
+        if (header_.size() == kVersionLength && !VersionMatches(header_, decoder_->version())) {
+            end_ = DecodeEnd::VersionMismatch;
             return;
         }
     }
@@ -207,7 +215,7 @@ void CodeStreamDecoder::frame(std::string_view piece, std::string* groups) {
         groups->append(pendingGroup_);
         pendingGroup_.clear();
     }
-    const std::size_t whole = piece.size() / width * width;
+    const std::size_t whole = GroupCount(piece.size(), width) * width;
     groups->append(piece.substr(0, whole));
     pendingGroup_.assign(piece.substr(whole));
 }
@@ -216,7 +224,7 @@ std::string_view CodeStreamDecoder::feed(std::string_view piece) {
     groups_.clear();
     frame(piece, &groups_);
     if (groups_.empty()) return {};
-    const std::size_t groups = groups_.size() / decoder_->codeWidth();
+    const std::size_t groups = GroupCount(groups_.size(), decoder_->codeWidth());
     text_.resize(groups * Decoder::kMaxBytesPerGroup);
     const auto outcome = decoder_->decode(groups_.data(), groups, text_.data());
     if (outcome.keyWrong) {
@@ -229,9 +237,7 @@ std::string_view CodeStreamDecoder::feed(std::string_view piece) {
 Failure CodeStreamDecoder::finish() const {
     if (auto failure = checker_.finish(CodeSource::File)) return failure;
     if (keyFailure_) return keyFailure_;
-    if (versionMismatch_) return messages::kKeyVersionMismatch;
-    if (keyWrong_) return messages::kKeyFileWrong;
-    return std::nullopt;
+    return DecodeFailure(end_);
 }
 
 }  // namespace veskarin

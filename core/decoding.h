@@ -96,11 +96,11 @@ public:
     // whole groups the piece completes to `groups`, and keeps a group begun at its end for the next.
     // Nothing is appended once decoding is no longer needed. Without `groups`, only checks.
     void frame(std::string_view piece, std::string* groups);
-    bool needsDecoding() const { return decoder_ && !versionMismatch_ && !keyWrong_ && !failureSettled(); }
+    bool needsDecoding() const { return decoder_ && end_ == DecodeEnd::Finished && !failureSettled(); }
     // The decoder of whole groups; there only while a key was read.
     const Decoder* decoder() const { return decoder_; }
     // The caller's decoding met a value that stands in two cells.
-    void noteKeyWrong() { keyWrong_ = true; }
+    void noteKeyWrong() { end_ = DecodeEnd::KeyWrong; }
 
 private:
     std::optional<Decoder> ownDecoder_;
@@ -111,8 +111,8 @@ private:
     std::string pendingGroup_;
     std::string groups_;
     std::string text_;
-    bool versionMismatch_ = false;
-    bool keyWrong_ = false;
+    // How decoding has gone so far, in the words DecodeCode ends with; Finished while it goes on.
+    DecodeEnd end_ = DecodeEnd::Finished;
 };
 
 }  // namespace veskarin

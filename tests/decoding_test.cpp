@@ -205,6 +205,14 @@ TEST_F(DecodingTest, AStreamReportsTheFailureAUserMeetsFirst) {
     }
 }
 
+// The key a stream decoder is made from may be a temporary: the decoder keeps what it needs of it.
+TEST_F(DecodingTest, AStreamDecoderOutlivesTheKeyItWasMadeFrom) {
+    CodeStreamDecoder stream(ParseKeyFile(RenderKeyFile(SequentialCodes()), KeyUse::Decoding), LineBreak::Lf);
+    const StreamOutcome outcome = FeedInPieces(stream, CodeOf({Group('O'), Group('k')}), 3);
+    EXPECT_FALSE(outcome.failure);
+    EXPECT_EQ(outcome.text, "Ok");
+}
+
 // A decoder built once, as a caller decoding many codes with one key keeps it, gives what the key
 // gives, whole and streamed.
 TEST_F(DecodingTest, ADecoderBuiltOnceDecodesEveryCodeLikeItsKey) {
