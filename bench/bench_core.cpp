@@ -72,12 +72,12 @@ BENCHMARK(BM_EncodeEngine)->Unit(benchmark::kMillisecond);
 void BM_DecodeEngine(benchmark::State& state) {
     const std::string& code = Code();
     const Decoder decoder(BenchKey(), LineBreak::Lf);
-    const std::size_t groups = (code.size() - kCodeHeaderLength) / 4;
+    const std::size_t groups = (code.size() - detail::kCodeHeaderLength) / 4;
     const std::size_t groupsPerPiece = 128 * 1024;
     std::vector<char> out(groupsPerPiece * Decoder::kMaxBytesPerGroup);
     for (auto _ : state) {
         for (std::size_t g = 0; g < groups; g += groupsPerPiece) {
-            const auto outcome = decoder.decode(code.data() + kCodeHeaderLength + g * 4,
+            const auto outcome = decoder.decode(code.data() + detail::kCodeHeaderLength + g * 4,
                                                 std::min(groupsPerPiece, groups - g), out.data());
             benchmark::DoNotOptimize(outcome);
             benchmark::DoNotOptimize(out.data());
@@ -92,8 +92,8 @@ BENCHMARK(BM_DecodeEngine)->Unit(benchmark::kMillisecond);
 void BM_CheckOnlyDecoding(benchmark::State& state) {
     const std::string& code = Code();
     const Decoder decoder(BenchKey(), LineBreak::Lf);
-    const std::size_t groups = (code.size() - kCodeHeaderLength) / 4;
-    for (auto _ : state) benchmark::DoNotOptimize(decoder.meetsRepeatedValue(code.data() + kCodeHeaderLength, groups));
+    const std::size_t groups = (code.size() - detail::kCodeHeaderLength) / 4;
+    for (auto _ : state) benchmark::DoNotOptimize(decoder.meetsRepeatedValue(code.data() + detail::kCodeHeaderLength, groups));
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * Text().size()));
 }
 BENCHMARK(BM_CheckOnlyDecoding)->Unit(benchmark::kMillisecond);

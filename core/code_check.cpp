@@ -17,7 +17,7 @@ bool AllDigits(std::string_view piece) {
 }  // namespace
 
 void CodeChecker::feed(std::string_view piece) {
-    for (std::size_t i = 0; length_ + i < kCodeHeaderLength && i < piece.size(); ++i) {
+    for (std::size_t i = 0; length_ + i < detail::kCodeHeaderLength && i < piece.size(); ++i) {
         header_[length_ + i] = piece[i];
     }
     length_ += piece.size();
@@ -35,9 +35,9 @@ Failure CodeChecker::finish(CodeSource source) const {
     const bool versionIsOne =
         length_ == 1 ? header_[0] == '1' : header_[0] == '0' && header_[1] == '1';
     if (!versionIsOne) return wrongVersion;
-    if (length_ < kCodeHeaderLength) return wrongFormat;
+    if (length_ < detail::kCodeHeaderLength) return wrongFormat;
     const unsigned width = static_cast<unsigned>(header_[3] - '0');
-    if (width == 0 || (length_ - kCodeHeaderLength) % width != 0) return wrongFormat;
+    if (width == 0 || (length_ - detail::kCodeHeaderLength) % width != 0) return wrongFormat;
     return std::nullopt;
 }
 

@@ -7,9 +7,12 @@
 
 namespace veskarin {
 
+// Names the core and its tests share; a program has no need of them.
+namespace detail {
 // Every encoded text begins with "011" and the code width of the key that made it.
 inline constexpr std::string_view kCodeHeaderStart = "011";
 inline constexpr std::size_t kCodeHeaderLength = 4;
+}  // namespace detail
 
 // Where an encoded text came from; it only chooses the wording of a failure.
 enum class CodeSource { File, Clipboard };
@@ -24,7 +27,7 @@ public:
     Failure finish(CodeSource source) const;
 
 private:
-    char header_[kCodeHeaderLength] = {};
+    char header_[detail::kCodeHeaderLength] = {};
     std::uint64_t length_ = 0;
     bool nonDigitSeen_ = false;
 };

@@ -45,7 +45,7 @@ bool VersionMatches(std::string_view code, std::string_view version) {
 }
 
 // The whole groups in `digits` digits; a group begun at their end is not counted.
-std::size_t GroupCount(std::size_t digits, std::size_t width) { return digits / width; }
+std::size_t WholeGroups(std::size_t digits, std::size_t width) { return digits / width; }
 
 }  // namespace
 
@@ -136,8 +136,8 @@ DecodeEnd DecodeCode(const Decoder& decoder, std::string_view code, std::string&
     text.clear();
     if (!VersionMatches(code, decoder.version())) return DecodeEnd::VersionMismatch;
     const std::size_t width = decoder.codeWidth();
-    const std::size_t groups = code.size() < kCodeHeaderLength ? 0 : GroupCount(code.size() - kCodeHeaderLength, width);
-    const char* digits = code.data() + kCodeHeaderLength;
+    const std::size_t groups = GroupCount(code, width);
+    const char* digits = code.data() + detail::kCodeHeaderLength;
     text.resize(groups * Decoder::kMaxBytesPerGroup);
 
     std::size_t written = 0;
@@ -162,6 +162,10 @@ DecodeEnd DecodeCode(const Decoder& decoder, std::string_view code, std::string&
     }
     text.resize(written);
     return DecodeEnd::Finished;
+}
+
+std::size_t GroupCount(std::string_view code, std::size_t width) {
+    return code.size() < detail::kCodeHeaderLength ? 0 : WholeGroups(code.size() - detail::kCodeHeaderLength, width);
 }
 
 std::string WithLineFeeds(std::string_view crLfText) {
@@ -197,7 +201,7 @@ CodeStreamDecoder::CodeStreamDecoder(const Decoder& decoder) : decoder_(&decoder
 void CodeStreamDecoder::frame(std::string_view piece, std::string* groups) {
     checker_.feed(piece);
     if (!needsDecoding()) return;
-    while (header_.size() < kCodeHeaderLength && !piece.empty()) {
+    while (header_.size() < detail::kCodeHeaderLength && !piece.empty()) {
         header_ += piece.front();
         piece.remove_prefix(1);
         if (header_.size() == kVersionLength && !VersionMatches(header_, decoder_->version())) {
@@ -215,7 +219,7 @@ void CodeStreamDecoder::frame(std::string_view piece, std::string* groups) {
         groups->append(pendingGroup_);
         pendingGroup_.clear();
     }
-    const std::size_t whole = GroupCount(piece.size(), width) * width;
+    const std::size_t whole = WholeGroups(piece.size(), width) * width;
     groups->append(piece.substr(0, whole));
     pendingGroup_.assign(piece.substr(whole));
 }
@@ -224,7 +228,7 @@ std::string_view CodeStreamDecoder::feed(std::string_view piece) {
     groups_.clear();
     frame(piece, &groups_);
     if (groups_.empty()) return {};
-    const std::size_t groups = GroupCount(groups_.size(), decoder_->codeWidth());
+    const std::size_t groups = WholeGroups(groups_.size(), decoder_->codeWidth());
     text_.resize(groups * Decoder::kMaxBytesPerGroup);
     const auto outcome = decoder_->decode(groups_.data(), groups, text_.data());
     if (outcome.keyWrong) {

@@ -69,6 +69,9 @@ DecodeEnd DecodeCode(const Key& key, std::string_view code, LineBreak lineBreak,
 DecodeEnd DecodeCode(const Decoder& decoder, std::string_view code, std::string& text,
                      const KeepGoing& keepGoing = {});
 
+// The whole groups of a code that DecodeCode decodes with a key of this width: the steps of its run.
+std::size_t GroupCount(std::string_view code, std::size_t width);
+
 // The decoded text as it leaves the program for a file, the clipboard or a pipe: each CR LF as LF.
 std::string WithLineFeeds(std::string_view crLfText);
 

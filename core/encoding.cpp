@@ -42,7 +42,7 @@ Encoder::Encoder(const Key& key, ColumnStream& columns)
 }
 
 std::string Encoder::header() const {
-    return std::string(kCodeHeaderStart) + static_cast<char>('0' + width_);
+    return std::string(detail::kCodeHeaderStart) + static_cast<char>('0' + width_);
 }
 
 template <std::size_t Stride, std::size_t Width>

@@ -16,7 +16,7 @@ constexpr std::string_view kNewKeyHeader = "0114";
 
 }  // namespace
 
-std::uint16_t DrawUniqueCode(UsedCodes& used) {
+std::uint16_t detail::DrawUniqueCode(UsedCodes& used) {
     for (;;) {
         const auto candidate =
             static_cast<std::uint16_t>(randombytes_uniform(kCandidateCount) + kLowestNewCode);
@@ -30,10 +30,10 @@ std::uint16_t DrawUniqueCode(UsedCodes& used) {
 KeyCodes GenerateKey(const std::function<void(int row)>& rowDone) {
     EnsureRandomness();
     KeyCodes codes{};
-    UsedCodes used;
+    detail::UsedCodes used;
     for (int row = 1; row <= kRowCount; ++row) {
         for (int column = 1; column <= kColumnCount; ++column) {
-            codes[CellIndex(row, column)] = DrawUniqueCode(used);
+            codes[CellIndex(row, column)] = detail::DrawUniqueCode(used);
         }
         if (rowDone) rowDone(row);
     }

@@ -19,11 +19,14 @@ inline constexpr int kNewKeyCodeWidth = 4;
 // The codes of one key creation, row by row.
 using KeyCodes = std::array<std::uint16_t, kCellCount>;
 
+// The steps of GenerateKey, apart for its tests.
+namespace detail {
 // Codes a creation has handed out so far; a set, so that each draw is checked at once.
 using UsedCodes = std::bitset<kHighestNewCode + 1>;
 
 // Draws codes from a secure source until one is not used yet, marks it used and returns it.
 std::uint16_t DrawUniqueCode(UsedCodes& used);
+}  // namespace detail
 
 // Fills a new key with 7910 distinct codes from 1000 to 9998. `rowDone` is told after every row.
 KeyCodes GenerateKey(const std::function<void(int row)>& rowDone = {});

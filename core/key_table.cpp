@@ -99,7 +99,7 @@ bool ReadPrefix(int fd, std::size_t limit, std::string& out) {
 Result<Key> ParseKeyFile(std::string_view bytes, KeyUse use) {
     const auto unreadable = Result<Key>::failure(messages::kKeyFileUnreadable);
     const std::string_view content = ReadableContent(bytes);
-    if (content.size() < kKeyHeaderLength) return unreadable;
+    if (content.size() < detail::kKeyHeaderLength) return unreadable;
     const std::string_view version = content.substr(0, 2);
     if (IsNotNumber(version)) return unreadable;
     const char widthChar = content[3];
@@ -110,8 +110,8 @@ Result<Key> ParseKeyFile(std::string_view bytes, KeyUse use) {
     key.codeWidth = static_cast<std::uint8_t>(widthChar - '0');
     const std::size_t width = key.codeWidth;
     // Plain digits are read at once; the codes from the first other byte on go by the number rule.
-    const std::size_t plainCells = ReadLeadingPlainCodes(content.substr(kKeyHeaderLength), width, key);
-    std::size_t position = kKeyHeaderLength + plainCells * width;
+    const std::size_t plainCells = ReadLeadingPlainCodes(content.substr(detail::kKeyHeaderLength), width, key);
+    std::size_t position = detail::kKeyHeaderLength + plainCells * width;
     for (std::size_t cell = plainCells; cell < key.codes.size(); ++cell, position += width) {
         const std::string_view text =
             position < content.size() ? content.substr(position, width) : std::string_view();
@@ -129,7 +129,7 @@ Result<Key> LoadKeyFile(const std::string& fileName, KeyUse use) {
     const int fd = OpenOrdinaryFile(fileName);
     if (fd < 0) return notFound;
     std::string bytes;
-    const bool readWell = ReadPrefix(fd, kMaxKeyFileBytesRead, bytes);
+    const bool readWell = ReadPrefix(fd, detail::kMaxKeyFileBytesRead, bytes);
     ::close(fd);
     if (!readWell) return Result<Key>::failure(messages::kKeyFileUnreadable);
     return ParseKeyFile(bytes, use);

@@ -20,11 +20,14 @@ struct Key {
     std::uint16_t code(int row, int column) const { return codes[CellIndex(row, column)]; }
 };
 
+// Names the core and its tests share; a program has no need of them.
+namespace detail {
 inline constexpr std::size_t kKeyHeaderLength = 4;
 inline constexpr int kMaxCodeWidth = 9;
 // No reader looks further into a key file than the header and 7910 codes of the widest width.
 inline constexpr std::size_t kMaxKeyFileBytesRead =
     kKeyHeaderLength + static_cast<std::size_t>(kCellCount) * kMaxCodeWidth;
+}  // namespace detail
 
 // What a key is read for. A key to encode with must also have every code fit its code width
 // (shorter ones are written with leading zeros): a wider code would make groups that do not split

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cassert>
 #include <optional>
 #include <string_view>
 #include <utility>
@@ -15,10 +16,17 @@ public:
 
     bool ok() const { return value_.has_value(); }
     explicit operator bool() const { return ok(); }
-    T& value() { return *value_; }
-    const T& value() const { return *value_; }
-    T* operator->() { return &*value_; }
-    const T* operator->() const { return &*value_; }
+    // Only on success; a debug build stops on a failure.
+    T& value() {
+        assert(ok() && "value() of a failed Result");
+        return *value_;
+    }
+    const T& value() const {
+        assert(ok() && "value() of a failed Result");
+        return *value_;
+    }
+    T* operator->() { return &value(); }
+    const T* operator->() const { return &value(); }
     std::string_view failure() const { return failure_; }
 
 private:

@@ -178,9 +178,7 @@ RunEnd TfrmDecoder::decodeIntoFinalText() {
     const std::string& code = values_.InitialCode;
     // With no code loaded there is nothing to decode: the run ends at once, its final text empty.
     if (code.empty()) return RunEnd::Finished;
-    const std::size_t groups =
-        code.size() < kCodeHeaderLength ? 0 : (code.size() - kCodeHeaderLength) / runKey().codeWidth;
-    RunProgress progress(*prbDecoding, groups);
+    RunProgress progress(*prbDecoding, GroupCount(code, runKey().codeWidth));
     std::string text;
     const DecodeEnd end = DecodeCode(runKey(), code, LineBreak::CrLf, text, keepResponsive(progress));
     if (end == DecodeEnd::Stopped) return RunEnd::Stopped;

@@ -24,7 +24,7 @@ bool SameKey(const Key& a, const Key& b) {
 std::string Rendered(const Key& key, char thirdByte) {
     std::string bytes = key.version + thirdByte + static_cast<char>('0' + key.codeWidth);
     bytes.resize(bytes.size() + key.codes.size() * key.codeWidth, '0');
-    char* code = bytes.data() + veskarin::kKeyHeaderLength;
+    char* code = bytes.data() + veskarin::detail::kKeyHeaderLength;
     for (const std::uint16_t value : key.codes) {
         code += key.codeWidth;
         char* digit = code;
@@ -44,8 +44,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto key = veskarin::ParseKeyFile(bytes, veskarin::KeyUse::Decoding);
 
     // LoadKeyFile reads only this much of a file: the bytes past it must decide and change nothing.
-    if (bytes.size() > veskarin::kMaxKeyFileBytesRead) {
-        const auto prefixKey = veskarin::ParseKeyFile(bytes.substr(0, veskarin::kMaxKeyFileBytesRead), veskarin::KeyUse::Decoding);
+    if (bytes.size() > veskarin::detail::kMaxKeyFileBytesRead) {
+        const auto prefixKey = veskarin::ParseKeyFile(bytes.substr(0, veskarin::detail::kMaxKeyFileBytesRead), veskarin::KeyUse::Decoding);
         Require(key.ok() == prefixKey.ok(), "the bytes past what a reader loads decide nothing");
         if (key.ok()) Require(SameKey(key.value(), prefixKey.value()), "the bytes past what a reader loads change nothing");
     }
@@ -53,7 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Require(key.failure() == veskarin::messages::kKeyFileUnreadable, "a bad key is unreadable");
         return 0;
     }
-    Require(key->codeWidth >= 1 && key->codeWidth <= veskarin::kMaxCodeWidth, "a width of 1 to 9");
+    Require(key->codeWidth >= 1 && key->codeWidth <= veskarin::detail::kMaxCodeWidth, "a width of 1 to 9");
     Require(key->version.size() == 2 && !veskarin::IsNotNumber(key->version), "a numeric version");
 
     const bool canEncode = veskarin::ParseKeyFile(bytes, veskarin::KeyUse::Encoding).ok();

@@ -25,10 +25,10 @@ TEST(GenerateKey, Gives7910DistinctCodesFrom1000To9998RowByRow) {
 TEST(GenerateKey, NeverDrawsTheSameKeyTwice) { EXPECT_NE(GenerateKey(), GenerateKey()); }
 
 TEST(DrawUniqueCode, DrawsUntilItMeetsTheOneCodeLeft) {
-    UsedCodes used;
+    detail::UsedCodes used;
     for (int code = kLowestNewCode; code <= kHighestNewCode; ++code) used.set(code);
     used.reset(5555);
-    EXPECT_EQ(DrawUniqueCode(used), 5555);
+    EXPECT_EQ(detail::DrawUniqueCode(used), 5555);
     EXPECT_TRUE(used.test(5555));
 }
 

@@ -1,9 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "core/decoding.h"
-#include "core/encoding.h"
-#include "core/key_generation.h"
-#include "core/key_table.h"
+#include "core/veskarin.h"  // the whole core, as a program sees it
 
 namespace veskarin {
 namespace {
