@@ -83,6 +83,7 @@ Failure DecodeFailure(DecodeEnd end);
 // the order a user meets them in: the code's own checks, then the key, its version, a repeated code.
 class CodeStreamDecoder {
 public:
+    // Builds a decoder of its own from the key, which may go away (or be a temporary) after this.
     CodeStreamDecoder(const Result<Key>& key, LineBreak lineBreak);
     // With a decoder built beforehand, which must outlive this one.
     explicit CodeStreamDecoder(const Decoder& decoder);

@@ -33,7 +33,7 @@ Encoder::Encoder(const Key& key, ColumnStream& columns)
       cells_(static_cast<std::size_t>(kCellCount) * stride_, '0'),
       columns_(columns) {
     // A wider code would be cut to the width and decode as another symbol, or as none.
-    assert(CodesFitCodeWidth(key) && "read the key with KeyUse::Encoding");
+    assert(detail::CodesFitCodeWidth(key) && "read the key with KeyUse::Encoding");
     for (std::size_t i = 0; i < key.codes.size(); ++i) {
         const std::string digits = std::to_string(key.codes[i]);
         const std::size_t shown = std::min(digits.size(), width_);

@@ -120,7 +120,7 @@ Result<Key> ParseKeyFile(std::string_view bytes, KeyUse use) {
         // A code is kept as its low 16 bits, so larger and negative values wrap.
         key.codes[cell] = static_cast<std::uint16_t>(static_cast<std::uint32_t>(*value));
     }
-    if (use == KeyUse::Encoding && !CodesFitCodeWidth(key)) return unreadable;
+    if (use == KeyUse::Encoding && !detail::CodesFitCodeWidth(key)) return unreadable;
     return key;
 }
 
@@ -135,7 +135,7 @@ Result<Key> LoadKeyFile(const std::string& fileName, KeyUse use) {
     return ParseKeyFile(bytes, use);
 }
 
-bool CodesFitCodeWidth(const Key& key) {
+bool detail::CodesFitCodeWidth(const Key& key) {
     if (key.codeWidth == 0) return false;
     std::uint32_t largest = 9;  // the largest value of codeWidth digits, or above every code
     for (int digits = 1; digits < key.codeWidth && largest <= 0xFFFF; ++digits) largest = largest * 10 + 9;

@@ -42,7 +42,9 @@ Result<Key> ParseKeyFile(std::string_view bytes, KeyUse use);
 // anything wrong inside, or a code too wide to encode with, is "could not be read correctly".
 Result<Key> LoadKeyFile(const std::string& fileName, KeyUse use);
 
+namespace detail {
 // True when every code can be written in the key's code width: the rule KeyUse::Encoding keeps.
 bool CodesFitCodeWidth(const Key& key);
+}  // namespace detail
 
 }  // namespace veskarin

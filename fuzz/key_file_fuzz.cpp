@@ -57,7 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Require(key->version.size() == 2 && !veskarin::IsNotNumber(key->version), "a numeric version");
 
     const bool canEncode = veskarin::ParseKeyFile(bytes, veskarin::KeyUse::Encoding).ok();
-    Require(canEncode == veskarin::CodesFitCodeWidth(key.value()), "a key encodes when its codes fit its width");
+    Require(canEncode == veskarin::detail::CodesFitCodeWidth(key.value()), "a key encodes when its codes fit its width");
     if (!canEncode) return 0;
     const auto again = veskarin::ParseKeyFile(Rendered(key.value(), bytes[2]), veskarin::KeyUse::Encoding);
     Require(again.ok() && SameKey(again.value(), key.value()), "a key written out reads the same");

@@ -124,7 +124,7 @@ TEST(ParseKeyFile, RefusesToEncodeOnlyWithACodeWiderThanTheWidth) {
         ASSERT_TRUE(ParseKeyFile(c.bytes, KeyUse::Decoding).ok());
         const auto forEncoding = ParseKeyFile(c.bytes, KeyUse::Encoding);
         EXPECT_EQ(forEncoding.ok(), c.encodes);
-        EXPECT_EQ(CodesFitCodeWidth(ParseKeyFile(c.bytes, KeyUse::Decoding).value()), c.encodes);
+        EXPECT_EQ(detail::CodesFitCodeWidth(ParseKeyFile(c.bytes, KeyUse::Decoding).value()), c.encodes);
         if (!c.encodes) {
             EXPECT_EQ(forEncoding.failure(), messages::kKeyFileUnreadable);
         }
