@@ -40,6 +40,13 @@ private:
 
 using Filled = OrderedWork::Filled;
 
+OrderedWork WorkFor(const StretchSettings& settings) {
+    OrderedWork work;
+    work.workers = settings.workers;
+    work.slots = settings.slots;
+    return work;
+}
+
 }  // namespace
 
 EncodeEnd EncodeInStretches(const Key& key, const ColumnStream& columns, EndMarkReader& reader, int inputFd, Output& out,
@@ -62,9 +69,7 @@ EncodeEnd EncodeInStretches(const Key& key, const ColumnStream& columns, EndMark
     bool endsWithCarriageReturn = false;
     bool headerWritten = false;
     bool writeFailed = false;
-    OrderedWork work;
-    work.workers = settings.workers;
-    work.slots = settings.slots;
+    OrderedWork work = WorkFor(settings);
     work.fill = [&](std::size_t slot) {
         Job& job = jobs[slot];
         job.text.clear();
@@ -116,9 +121,7 @@ bool DecodeInStretches(EndMarkReader& reader, int inputFd, CodeStreamDecoder& de
 
     PieceSource source(reader, inputFd);
     bool writeFailed = false;
-    OrderedWork work;
-    work.workers = settings.workers;
-    work.slots = settings.slots;
+    OrderedWork work = WorkFor(settings);
     work.fill = [&](std::size_t slot) {
         Job& job = jobs[slot];
         job.groups.clear();
