@@ -39,6 +39,18 @@ std::uint32_t FourDigitValue(const char* digits) {
     }
 }
 
+// The value of one group of `width` digits; Width 4 is the common width, converted at once.
+template <std::size_t Width>
+std::uint64_t GroupValue(const char* digits, std::size_t width) {
+    if constexpr (Width == 4) {
+        return FourDigitValue(digits);
+    } else {
+        std::uint64_t value = 0;
+        for (std::size_t d = 0; d < width; ++d) value = value * 10 + static_cast<unsigned char>(digits[d] - '0');
+        return value;
+    }
+}
+
 // Whether a code (or its first characters, once two have come) begins with the key's version.
 bool VersionMatches(std::string_view code, std::string_view version) {
     return code.substr(0, kVersionLength) == version;
@@ -74,14 +86,7 @@ Decoder::Outcome Decoder::decodeWithWidth(const char* digits, std::size_t groups
         const std::size_t count = std::min(kBatch, groups - first);
         std::uint32_t seen = 0;
         for (std::size_t i = 0; i < count; ++i, digits += width) {
-            std::uint64_t value = 0;
-            if constexpr (Width == 4) {
-                value = FourDigitValue(digits);
-            } else {
-                for (std::size_t d = 0; d < width; ++d) {
-                    value = value * 10 + static_cast<unsigned char>(digits[d] - '0');
-                }
-            }
+            const std::uint64_t value = GroupValue<Width>(digits, width);
             batch[i] = value < kCodeValues ? glyphs[value] : 0;  // wider than any key code: no cell
             seen |= batch[i];
         }
@@ -106,15 +111,8 @@ bool Decoder::meetsRepeatedValueWithWidth(const char* digits, std::size_t groups
     const std::uint32_t* glyphs = glyphs_.data();
     std::uint32_t seen = 0;  // every glyph met, or-ed: no early exit, so that the loop runs straight
     for (std::size_t g = 0; g < groups; ++g, digits += width) {
-        std::uint64_t value = 0;
-        if constexpr (Width == 4) {
-            value = FourDigitValue(digits);
-        } else {
-            for (std::size_t i = 0; i < width; ++i) {
-                value = value * 10 + static_cast<unsigned char>(digits[i] - '0');
-            }
-            if (value >= kCodeValues) continue;
-        }
+        const std::uint64_t value = GroupValue<Width>(digits, width);
+        if (Width != 4 && value >= kCodeValues) continue;  // four digits never reach past the index
         seen |= glyphs[value];
     }
     return (seen & kRepeated) != 0;
