@@ -6,12 +6,19 @@
 
 #include "messages.h"
 
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+#define VESKARIN_AVX2_LOOK_UP 1
+#endif
+
 namespace veskarin {
 namespace {
 
 constexpr std::size_t kCodeValues = 65536;
 constexpr std::uint32_t kRepeated = 1u << 24;
 constexpr std::size_t kVersionLength = 2;
+// Groups looked up together, ahead of writing their text: small enough to stay in registers' reach.
+constexpr std::size_t kLookUpBatch = 64;
 
 std::uint32_t GlyphOfRow(int row, LineBreak lineBreak) {
     auto pack = [](unsigned char first, unsigned char second, std::uint32_t length) {
@@ -39,16 +46,48 @@ std::uint32_t FourDigitValue(const char* digits) {
     }
 }
 
-// The value of one group of `width` digits; Width 4 is the common width, converted at once.
-template <std::size_t Width>
-std::uint64_t GroupValue(const char* digits, std::size_t width) {
-    if constexpr (Width == 4) {
-        return FourDigitValue(digits);
-    } else {
-        std::uint64_t value = 0;
-        for (std::size_t d = 0; d < width; ++d) value = value * 10 + static_cast<unsigned char>(digits[d] - '0');
-        return value;
+// The glyphs of `count` groups of four digits, into `found`. Digits outside 0-9 give some value
+// below 65536, as FourDigitValue does: never a place outside the index.
+void LookUpFourDigitGroupsPortably(const char* digits, std::size_t count, const std::uint32_t* glyphs, std::uint32_t* found) {
+    for (std::size_t i = 0; i < count; ++i) found[i] = glyphs[FourDigitValue(digits + 4 * i)];
+}
+
+#ifdef VESKARIN_AVX2_LOOK_UP
+// The same, the digits of eight groups (32 bytes) turned into values by two multiply-adds. The
+// look-ups stay one by one: a gather instruction ran slower than eight loads.
+__attribute__((target("avx2"))) void LookUpFourDigitGroupsWithAvx2(const char* digits, std::size_t count,
+                                                              const std::uint32_t* glyphs, std::uint32_t* found) {
+    const __m256i zeros = _mm256_set1_epi8('0');
+    const __m256i tensAndOnes = _mm256_set1_epi16(10 | 1 << 8);       // first digit x 10 + second
+    const __m256i hundredsAndOnes = _mm256_set1_epi32(100 | 1 << 16);  // first pair x 100 + second
+    const __m256i inIndex = _mm256_set1_epi32(0xFFFF);
+    std::size_t i = 0;
+    for (; i + 8 <= count; i += 8) {
+        const __m256i raw = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(digits + 4 * i));
+        const __m256i pairs = _mm256_maddubs_epi16(_mm256_sub_epi8(raw, zeros), tensAndOnes);
+        alignas(32) std::uint32_t values[8];
+        _mm256_store_si256(reinterpret_cast<__m256i*>(values),
+                           _mm256_and_si256(_mm256_madd_epi16(pairs, hundredsAndOnes), inIndex));
+        for (std::size_t k = 0; k < 8; ++k) found[i + k] = glyphs[values[k]];
     }
+    LookUpFourDigitGroupsPortably(digits + 4 * i, count - i, glyphs, found + i);
+}
+#endif
+
+// The fastest of the two this processor runs.
+void LookUpFourDigitGroups(const char* digits, std::size_t count, const std::uint32_t* glyphs, std::uint32_t* found) {
+#ifdef VESKARIN_AVX2_LOOK_UP
+    static const bool hasAvx2 = __builtin_cpu_supports("avx2");
+    if (hasAvx2) return LookUpFourDigitGroupsWithAvx2(digits, count, glyphs, found);
+#endif
+    LookUpFourDigitGroupsPortably(digits, count, glyphs, found);
+}
+
+// The value of one group of `width` digits.
+std::uint64_t GroupValue(const char* digits, std::size_t width) {
+    std::uint64_t value = 0;
+    for (std::size_t d = 0; d < width; ++d) value = value * 10 + static_cast<unsigned char>(digits[d] - '0');
+    return value;
 }
 
 // Whether a code (or its first characters, once two have come) begins with the key's version.
@@ -80,19 +119,31 @@ Decoder::Outcome Decoder::decodeWithWidth(const char* digits, std::size_t groups
     // Looked up a batch at a time, then written: in one loop, every look-up waited for the write
     // before it, whose place depends on the look-up before that, and decoding ran four times slower
     // than looking up alone.
-    constexpr std::size_t kBatch = 64;
-    std::uint32_t batch[kBatch];
-    for (std::size_t first = 0; first < groups; first += kBatch) {
-        const std::size_t count = std::min(kBatch, groups - first);
-        std::uint32_t seen = 0;
-        for (std::size_t i = 0; i < count; ++i, digits += width) {
-            const std::uint64_t value = GroupValue<Width>(digits, width);
-            batch[i] = value < kCodeValues ? glyphs[value] : 0;  // wider than any key code: no cell
-            seen |= batch[i];
+    constexpr std::uint32_t kOneByteGlyph = 1u << 16;
+    std::uint32_t batch[kLookUpBatch];
+    for (std::size_t first = 0; first < groups; first += kLookUpBatch) {
+        const std::size_t count = std::min(kLookUpBatch, groups - first);
+        if constexpr (Width == 4) {
+            LookUpFourDigitGroups(digits, count, glyphs, batch);
+        } else {
+            for (std::size_t i = 0; i < count; ++i) {
+                const std::uint64_t value = GroupValue(digits + i * width, width);
+                batch[i] = value < kCodeValues ? glyphs[value] : 0;  // wider than any key code: no cell
+            }
+        }
+        digits += count * width;
+        // Most batches are single bytes alone (every batch of a file's text without a value in no
+        // cell): those are written straight, with no cursor to follow from one byte to the next.
+        std::uint32_t notOneByte = 0;
+        for (std::size_t i = 0; i < count; ++i) notOneByte |= batch[i] ^ kOneByteGlyph;
+        if ((notOneByte >> 16) == 0) {
+            for (std::size_t i = 0; i < count; ++i) cursor[i] = static_cast<char>(batch[i] & 0xFF);
+            cursor += count;
+            continue;
         }
         for (std::size_t i = 0; i < count; ++i) {
             const std::uint32_t glyph = batch[i];
-            if ((seen & kRepeated) && (glyph & kRepeated)) return {static_cast<std::size_t>(cursor - out), true};
+            if (glyph & kRepeated) return {static_cast<std::size_t>(cursor - out), true};
             cursor[0] = static_cast<char>(glyph & 0xFF);
             cursor[1] = static_cast<char>((glyph >> 8) & 0xFF);
             cursor += (glyph >> 16) & 0xFF;
@@ -110,10 +161,18 @@ bool Decoder::meetsRepeatedValueWithWidth(const char* digits, std::size_t groups
     const std::size_t width = Width == 0 ? width_ : Width;
     const std::uint32_t* glyphs = glyphs_.data();
     std::uint32_t seen = 0;  // every glyph met, or-ed: no early exit, so that the loop runs straight
-    for (std::size_t g = 0; g < groups; ++g, digits += width) {
-        const std::uint64_t value = GroupValue<Width>(digits, width);
-        if (Width != 4 && value >= kCodeValues) continue;  // four digits never reach past the index
-        seen |= glyphs[value];
+    if constexpr (Width == 4) {
+        std::uint32_t batch[kLookUpBatch];
+        for (std::size_t first = 0; first < groups; first += kLookUpBatch, digits += 4 * kLookUpBatch) {
+            const std::size_t count = std::min(kLookUpBatch, groups - first);
+            LookUpFourDigitGroups(digits, count, glyphs, batch);
+            for (std::size_t i = 0; i < count; ++i) seen |= batch[i];
+        }
+    } else {
+        for (std::size_t g = 0; g < groups; ++g, digits += width) {
+            const std::uint64_t value = GroupValue(digits, width);
+            if (value < kCodeValues) seen |= glyphs[value];
+        }
     }
     return (seen & kRepeated) != 0;
 }

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "core/decoding.h"
 #include "core/encoding.h"
 #include "core/messages.h"
@@ -46,17 +49,30 @@ TEST_F(DecodingTest, GivesEachGroupTheSymbolOfItsCell) {
     EXPECT_EQ(text, "A\nB\t \xff");
 }
 
+// Every value from 0000 to 9999, started at each of the first nine groups so that every value
+// falls at every place of a batch of eight; with both line breaks.
 TEST_F(DecodingTest, ReadsEveryFourDigitGroup) {
-    std::string code = "0114", expected;
+    std::vector<std::string> groups, crLfSymbols, lfSymbols;
     for (int value = 0; value <= 9999; ++value) {
         const std::string digits = std::to_string(value);
-        code += std::string(4 - digits.size(), '0') + digits;
-        if (value < 1000 || value > 8909) continue;
-        const int row = testing::RowOfSequentialCode(static_cast<std::uint16_t>(value));
-        expected += row == kLineBreakRow ? "\r\n" : row == kTabRow ? "\t" : std::string(1, static_cast<char>(row + 31));
+        groups.push_back(std::string(4 - digits.size(), '0') + digits);
+        const int row = value < 1000 || value > 8909 ? 0 : testing::RowOfSequentialCode(static_cast<std::uint16_t>(value));
+        const std::string symbol = row == 0 ? "" : row == kTabRow ? "\t" : std::string(1, static_cast<char>(row + 31));
+        crLfSymbols.push_back(row == kLineBreakRow ? "\r\n" : symbol);
+        lfSymbols.push_back(row == kLineBreakRow ? "\n" : symbol);
     }
-    EXPECT_EQ(DecodeCode(key, code, LineBreak::CrLf, text), DecodeEnd::Finished);
-    EXPECT_EQ(text, expected);
+    for (std::size_t first = 0; first < 9; ++first) {
+        std::string code = "0114", crLfText, lfText;
+        for (std::size_t g = first; g < groups.size(); ++g) {
+            code += groups[g];
+            crLfText += crLfSymbols[g];
+            lfText += lfSymbols[g];
+        }
+        EXPECT_EQ(DecodeCode(key, code, LineBreak::CrLf, text), DecodeEnd::Finished);
+        EXPECT_EQ(text, crLfText) << "from group " << first;
+        EXPECT_EQ(DecodeCode(key, code, LineBreak::Lf, text), DecodeEnd::Finished);
+        EXPECT_EQ(text, lfText) << "from group " << first;
+    }
 }
 
 TEST_F(DecodingTest, HeaderAloneGivesAnEmptyText) {
