@@ -3,6 +3,7 @@
 #include <poll.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,22 +13,15 @@
 namespace veskarin::cli {
 namespace {
 
-// The pieces a reader gives, taken in portions of any size.
+// What a reader gives, read straight into the buffers of the stretches.
 class PieceSource {
 public:
     PieceSource(EndMarkReader& reader, int fd) : reader_(reader), fd_(fd) {}
-    // At most `most` bytes of what comes next; empty at the end.
-    std::string_view take(std::size_t most) {
-        if (rest_.empty()) rest_ = reader_.next();
-        const std::string_view taken = rest_.substr(0, most);
-        rest_.remove_prefix(taken.size());
-        return taken;
-    }
-    // True when all that has come is taken and nothing more is there yet: a pipe waiting for its
-    // writer, say. A stretch then goes on with what it has, so that a slow input is worked on, and
-    // its result written, as it comes.
+    // Reads at most `most` bytes into `into`; 0 at the end.
+    std::size_t readInto(char* into, std::size_t most) { return reader_.readInto(into, most).size(); }
+    // True when nothing more is there yet: a pipe waiting for its writer, say. A stretch then goes
+    // on with what it has, so that a slow input is worked on, and its result written, as it comes.
     bool waiting() const {
-        if (!rest_.empty()) return false;
         pollfd input{fd_, POLLIN, 0};
         return ::poll(&input, 1, 0) == 0;
     }
@@ -35,7 +29,6 @@ public:
 private:
     EndMarkReader& reader_;
     int fd_;
-    std::string_view rest_;
 };
 
 using Filled = OrderedWork::Filled;
@@ -52,13 +45,15 @@ OrderedWork WorkFor(const StretchSettings& settings) {
 EncodeEnd EncodeInStretches(const Key& key, const ColumnStream& columns, EndMarkReader& reader, int inputFd, Output& out,
                             const StretchSettings& settings) {
     struct Job {
-        std::string text;
+        std::unique_ptr<char[]> text;
+        std::size_t textLength = 0;
         std::string code;
         std::size_t length = 0;
         std::uint64_t index = 0;
         bool afterCarriageReturn = false;
     };
     std::vector<Job> jobs(settings.slots);
+    for (Job& job : jobs) job.text = std::make_unique_for_overwrite<char[]>(settings.textBytes);
     // Every worker its own encoder over its own copy of the stream, moved to each stretch it takes.
     std::vector<ColumnStream> streams(settings.workers, columns);
     std::vector<Encoder> encoders;
@@ -72,25 +67,26 @@ EncodeEnd EncodeInStretches(const Key& key, const ColumnStream& columns, EndMark
     OrderedWork work = WorkFor(settings);
     work.fill = [&](std::size_t slot) {
         Job& job = jobs[slot];
-        job.text.clear();
+        job.textLength = 0;
         bool waiting = false;
-        while (job.text.size() < settings.textBytes && !waiting) {
-            const std::string_view piece = source.take(settings.textBytes - job.text.size());
-            if (piece.empty()) break;
-            job.text.append(piece);
+        while (job.textLength < settings.textBytes && !waiting) {
+            const std::size_t got = source.readInto(job.text.get() + job.textLength, settings.textBytes - job.textLength);
+            if (got == 0) break;
+            job.textLength += got;
             waiting = source.waiting();
         }
-        if (job.text.empty()) return Filled::Nothing;
+        if (job.textLength == 0) return Filled::Nothing;
         job.index = nextIndex++;
         job.afterCarriageReturn = endsWithCarriageReturn;
-        endsWithCarriageReturn = static_cast<unsigned char>(job.text.back()) == kCarriageReturn;
+        endsWithCarriageReturn = static_cast<unsigned char>(job.text[job.textLength - 1]) == kCarriageReturn;
         return waiting ? Filled::Waiting : Filled::Job;
     };
     work.work = [&](std::size_t worker, std::size_t slot) {
         Job& job = jobs[slot];
         Encoder& encoder = encoders[worker];
-        job.code.resize(encoder.maxOutput(job.text.size()));
-        job.length = encoder.encodeStretch(job.index, job.afterCarriageReturn, job.text, job.code.data());
+        const std::string_view text(job.text.get(), job.textLength);
+        job.code.resize(encoder.maxOutput(text.size()));
+        job.length = encoder.encodeStretch(job.index, job.afterCarriageReturn, text, job.code.data());
     };
     work.deliver = [&](std::size_t slot) {
         const Job& job = jobs[slot];
@@ -108,42 +104,46 @@ EncodeEnd EncodeInStretches(const Key& key, const ColumnStream& columns, EndMark
 
 bool DecodeInStretches(EndMarkReader& reader, int inputFd, CodeStreamDecoder& decoder, Output* out,
                        const StretchSettings& settings) {
+    const Decoder* groupDecoder = decoder.decoder();
+    const std::size_t width = groupDecoder ? groupDecoder->codeWidth() : 1;
+    const std::size_t stretchBytes = std::max(width, settings.codeBytes / width * width);
     struct Job {
-        std::string groups;
+        std::unique_ptr<char[]> groups;
+        std::size_t groupBytes = 0;
         std::string text;
         std::size_t written = 0;
         bool keyWrong = false;
     };
     std::vector<Job> jobs(settings.slots);
-    const Decoder* groupDecoder = decoder.decoder();
-    const std::size_t width = groupDecoder ? groupDecoder->codeWidth() : 1;
-    const std::size_t stretchBytes = std::max(width, settings.codeBytes / width * width);
+    for (Job& job : jobs) job.groups = std::make_unique_for_overwrite<char[]>(stretchBytes);
 
     PieceSource source(reader, inputFd);
     bool writeFailed = false;
     OrderedWork work = WorkFor(settings);
     work.fill = [&](std::size_t slot) {
         Job& job = jobs[slot];
-        job.groups.clear();
+        char* stretch = job.groups.get();
+        std::size_t held = decoder.carry(stretch);
         bool waiting = false;
-        while (decoder.needsDecoding() && job.groups.size() + width <= stretchBytes && !waiting) {
-            const std::string_view piece = source.take(stretchBytes - job.groups.size());
-            if (piece.empty()) break;
-            decoder.frame(piece, &job.groups);
+        while (decoder.needsDecoding() && held + width <= stretchBytes && !waiting) {
+            const std::size_t got = source.readInto(stretch + held, stretchBytes - held);
+            if (got == 0) break;
+            held = decoder.frameRead(stretch, held, got);
             waiting = source.waiting();
         }
-        if (job.groups.empty()) return waiting ? Filled::Waiting : Filled::Nothing;
+        job.groupBytes = decoder.endStretch(stretch, held);
+        if (job.groupBytes == 0) return waiting ? Filled::Waiting : Filled::Nothing;
         return waiting ? Filled::Waiting : Filled::Job;
     };
     work.work = [&](std::size_t, std::size_t slot) {
         Job& job = jobs[slot];
-        const std::size_t groups = job.groups.size() / width;
+        const std::size_t groups = job.groupBytes / width;
         if (!out) {
-            job.keyWrong = groupDecoder->meetsRepeatedValue(job.groups.data(), groups);
+            job.keyWrong = groupDecoder->meetsRepeatedValue(job.groups.get(), groups);
             return;
         }
         job.text.resize(groups * Decoder::kMaxBytesPerGroup);
-        const auto outcome = groupDecoder->decode(job.groups.data(), groups, job.text.data());
+        const auto outcome = groupDecoder->decode(job.groups.get(), groups, job.text.data());
         job.written = outcome.written;
         job.keyWrong = outcome.keyWrong;
     };
@@ -161,12 +161,13 @@ bool DecodeInStretches(EndMarkReader& reader, int inputFd, CodeStreamDecoder& de
     if (out || (groupDecoder && groupDecoder->hasRepeatedValues())) work.run();
     // The rest is only checked: a failure found there comes before one of writing.
     std::string groups;
+    const auto piece = std::make_unique_for_overwrite<char[]>(stretchBytes);
     while (!decoder.failureSettled()) {
-        const std::string_view piece = source.take(stretchBytes);
-        if (piece.empty()) break;
+        const std::size_t got = source.readInto(piece.get(), stretchBytes);
+        if (got == 0) break;
         groups.clear();
         const bool lookUp = decoder.needsDecoding() && groupDecoder->hasRepeatedValues();
-        decoder.frame(piece, lookUp ? &groups : nullptr);
+        decoder.frame(std::string_view(piece.get(), got), lookUp ? &groups : nullptr);
         if (!groups.empty() && groupDecoder->meetsRepeatedValue(groups.data(), groups.size() / width)) {
             decoder.noteKeyWrong();
         }

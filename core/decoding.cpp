@@ -255,30 +255,52 @@ CodeStreamDecoder::CodeStreamDecoder(const Result<Key>& key, LineBreak lineBreak
 
 CodeStreamDecoder::CodeStreamDecoder(const Decoder& decoder) : decoder_(&decoder) {}
 
-void CodeStreamDecoder::frame(std::string_view piece, std::string* groups) {
+std::size_t CodeStreamDecoder::check(std::string_view piece) {
     checker_.feed(piece);
-    if (!needsDecoding()) return;
-    while (header_.size() < detail::kCodeHeaderLength && !piece.empty()) {
-        header_ += piece.front();
-        piece.remove_prefix(1);
+    if (!needsDecoding()) return 0;
+    std::size_t headerBytes = 0;
+    while (header_.size() < detail::kCodeHeaderLength && headerBytes < piece.size()) {
+        header_ += piece[headerBytes++];
         if (header_.size() == kVersionLength && !VersionMatches(header_, decoder_->version())) {
             end_ = DecodeEnd::VersionMismatch;
-            return;
+            return 0;
         }
     }
-    if (!groups) return;
-    const std::size_t width = decoder_->codeWidth();
-    if (!pendingGroup_.empty()) {
-        const std::size_t taken = std::min(width - pendingGroup_.size(), piece.size());
-        pendingGroup_.append(piece.substr(0, taken));
-        piece.remove_prefix(taken);
-        if (pendingGroup_.size() < width) return;
-        groups->append(pendingGroup_);
-        pendingGroup_.clear();
+    return headerBytes;
+}
+
+void CodeStreamDecoder::frame(std::string_view piece, std::string* groups) {
+    if (!groups) {
+        check(piece);
+        return;
     }
-    const std::size_t whole = WholeGroups(piece.size(), width) * width;
-    groups->append(piece.substr(0, whole));
-    pendingGroup_.assign(piece.substr(whole));
+    const std::size_t start = groups->size();
+    groups->resize(start + pendingGroup_.size() + piece.size());
+    char* stretch = groups->data() + start;
+    const std::size_t carried = carry(stretch);
+    std::memcpy(stretch + carried, piece.data(), piece.size());
+    groups->resize(start + endStretch(stretch, frameRead(stretch, carried, piece.size())));
+}
+
+std::size_t CodeStreamDecoder::carry(char* stretch) {
+    const std::size_t carried = pendingGroup_.size();
+    std::memcpy(stretch, pendingGroup_.data(), carried);
+    pendingGroup_.clear();
+    return carried;
+}
+
+std::size_t CodeStreamDecoder::frameRead(char* stretch, std::size_t held, std::size_t piece) {
+    char* read = stretch + held;
+    const std::size_t headerBytes = check(std::string_view(read, piece));
+    if (!needsDecoding()) return held;
+    if (headerBytes > 0) std::memmove(read, read + headerBytes, piece - headerBytes);
+    return held + piece - headerBytes;
+}
+
+std::size_t CodeStreamDecoder::endStretch(const char* stretch, std::size_t held) {
+    const std::size_t whole = decoder_ ? WholeGroups(held, decoder_->codeWidth()) * decoder_->codeWidth() : 0;
+    pendingGroup_.assign(stretch + whole, held - whole);
+    return whole;
 }
 
 std::string_view CodeStreamDecoder::feed(std::string_view piece) {

@@ -100,6 +100,17 @@ public:
     // whole groups the piece completes to `groups`, and keeps a group begun at its end for the next.
     // Nothing is appended once decoding is no longer needed. Without `groups`, only checks.
     void frame(std::string_view piece, std::string* groups);
+    // The same without a copy, for a caller that reads straight into stretches of its own:
+    // - carry(stretch) puts the group begun at the end of the stretch before at the front of a new
+    //   one (at most the code width less one byte, for which it must have room), and gives its length;
+    // - frameRead(stretch, held, piece) checks the `piece` bytes read into the stretch right after the
+    //   `held` it holds, and gives what it holds now: the header's bytes are taken out, and the piece
+    //   is dropped once decoding is no longer needed;
+    // - endStretch(stretch, held) keeps the group begun at the stretch's end for the next stretch, and
+    //   gives the length of its whole groups.
+    std::size_t carry(char* stretch);
+    std::size_t frameRead(char* stretch, std::size_t held, std::size_t piece);
+    std::size_t endStretch(const char* stretch, std::size_t held);
     bool needsDecoding() const { return decoder_ && end_ == DecodeEnd::Finished && !failureSettled(); }
     // The decoder of whole groups; there only while a key was read.
     const Decoder* decoder() const { return decoder_; }
@@ -107,6 +118,9 @@ public:
     void noteKeyWrong() { end_ = DecodeEnd::KeyWrong; }
 
 private:
+    // Checks a piece; gives how many of its first bytes were the header's.
+    std::size_t check(std::string_view piece);
+
     std::optional<Decoder> ownDecoder_;
     const Decoder* decoder_ = nullptr;  // null when the key could not be read
     Failure keyFailure_;

@@ -18,18 +18,18 @@ EndMarkReader::~EndMarkReader() {
     if (ownsFd_) ::close(fd_);
 }
 
-std::string_view EndMarkReader::next() {
+std::string_view EndMarkReader::readInto(char* buffer, std::size_t size) {
     if (fd_ < 0 || ended_) return {};
     ssize_t got;
     do {
-        got = ::read(fd_, buffer_.data(), buffer_.size());
+        got = ::read(fd_, buffer, size);
     } while (got < 0 && errno == EINTR);
     if (got <= 0) {
         failed_ = got < 0;
         ended_ = true;
         return {};
     }
-    std::string_view piece(buffer_.data(), static_cast<std::size_t>(got));
+    std::string_view piece(buffer, static_cast<std::size_t>(got));
     const auto mark = piece.find(static_cast<char>(kEndOfTextMark));
     if (mark != std::string_view::npos) {
         ended_ = true;

@@ -26,7 +26,10 @@ public:
 
     bool opened() const { return fd_ >= 0; }
     // The next piece; empty at the end mark or the end of the file, and after a read error.
-    std::string_view next();
+    std::string_view next() { return readInto(buffer_.data(), buffer_.size()); }
+    // The same, read into the caller's `buffer` of `size` bytes: no copy for a caller that keeps
+    // pieces of its own. The piece lies at the start of `buffer`.
+    std::string_view readInto(char* buffer, std::size_t size);
     bool failed() const { return failed_; }
     // Once next() has stopped at the end mark: how many bytes follow the mark, read to the end to
     // count them (a regular file is measured and skipped instead). 0 when no mark was met.
