@@ -1,6 +1,11 @@
 #include "stretches.h"
 
 #include <poll.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 
 #include <algorithm>
 #include <memory>
@@ -30,6 +35,38 @@ private:
     EndMarkReader& reader_;
     int fd_;
 };
+
+// Where a regular file stands, or -1 for any other input.
+off_t RegularFilePosition(int fd) {
+    struct stat info {};
+    return ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) ? ::lseek(fd, 0, SEEK_CUR) : -1;
+}
+
+struct StretchRead {
+    std::size_t length = 0;  // the bytes before the end mark
+    bool ended = false;      // at the end mark or the end of the file
+    bool failed = false;
+};
+
+// Reads up to `wanted` bytes at `offset`, as a reader from there up to the end mark would.
+StretchRead ReadStretch(int fd, char* into, std::size_t wanted, off_t offset) {
+    StretchRead read;
+    while (read.length < wanted) {
+        const ssize_t got = ::pread(fd, into + read.length, wanted - read.length, offset + static_cast<off_t>(read.length));
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) {
+            read.failed = got < 0;
+            read.ended = true;
+            break;
+        }
+        read.length += static_cast<std::size_t>(got);
+    }
+    if (const void* mark = std::memchr(into, kEndOfTextMark, read.length)) {
+        read.length = static_cast<std::size_t>(static_cast<const char*>(mark) - into);
+        read.ended = true;
+    }
+    return read;
+}
 
 using Filled = OrderedWork::Filled;
 
@@ -108,21 +145,41 @@ bool DecodeInStretches(EndMarkReader& reader, int inputFd, CodeStreamDecoder& de
     const std::size_t width = groupDecoder ? groupDecoder->codeWidth() : 1;
     const std::size_t stretchBytes = std::max(width, settings.codeBytes / width * width);
     struct Job {
-        std::unique_ptr<char[]> groups;
+        std::unique_ptr<char[]> code;
+        std::size_t groupsFrom = 0;  // where the whole groups begin in `code`
         std::size_t groupBytes = 0;
+        // Read by the worker: where the stretch begins in the file, the bytes before the end mark,
+        // whether the code ended in it (at the mark or the file's end), whether reading failed.
+        off_t offset = 0;
+        std::size_t length = 0;
+        bool ended = false;
+        bool readFailed = false;
         std::string text;
         std::size_t written = 0;
         bool keyWrong = false;
     };
     std::vector<Job> jobs(settings.slots);
-    for (Job& job : jobs) job.groups = std::make_unique_for_overwrite<char[]>(stretchBytes);
+    for (Job& job : jobs) job.code = std::make_unique_for_overwrite<char[]>(detail::kCodeHeaderLength + stretchBytes);
+
+    // A regular file is read by the workers themselves, each its own stretch at its own place
+    // (the first with the header before it), so that reading too is shared among the cores. This
+    // thread then checks each stretch in order, as a piece read here would be.
+    const off_t start = groupDecoder && decoder.needsDecoding() ? RegularFilePosition(inputFd) : -1;
+    const bool workersRead = start >= 0;
+    std::uint64_t nextStretch = 0;
+    off_t checkedUpTo = start;  // where this thread's own reading takes over afterwards
 
     PieceSource source(reader, inputFd);
     bool writeFailed = false;
     OrderedWork work = WorkFor(settings);
     work.fill = [&](std::size_t slot) {
         Job& job = jobs[slot];
-        char* stretch = job.groups.get();
+        if (workersRead) {
+            const std::uint64_t index = nextStretch++;
+            job.offset = start + static_cast<off_t>(index == 0 ? 0 : detail::kCodeHeaderLength + index * stretchBytes);
+            return Filled::Job;
+        }
+        char* stretch = job.code.get();
         std::size_t held = decoder.carry(stretch);
         bool waiting = false;
         while (decoder.needsDecoding() && held + width <= stretchBytes && !waiting) {
@@ -131,34 +188,55 @@ bool DecodeInStretches(EndMarkReader& reader, int inputFd, CodeStreamDecoder& de
             held = decoder.frameRead(stretch, held, got);
             waiting = source.waiting();
         }
+        job.groupsFrom = 0;
         job.groupBytes = decoder.endStretch(stretch, held);
         if (job.groupBytes == 0) return waiting ? Filled::Waiting : Filled::Nothing;
         return waiting ? Filled::Waiting : Filled::Job;
     };
     work.work = [&](std::size_t, std::size_t slot) {
         Job& job = jobs[slot];
-        const std::size_t groups = job.groupBytes / width;
+        if (workersRead) {
+            const bool first = job.offset == start;
+            const std::size_t wanted = (first ? detail::kCodeHeaderLength : 0) + stretchBytes;
+            const StretchRead read = ReadStretch(inputFd, job.code.get(), wanted, job.offset);
+            job.readFailed = read.failed;
+            job.length = read.length;
+            job.ended = read.ended;
+            job.groupsFrom = first ? std::min(job.length, detail::kCodeHeaderLength) : 0;
+            job.groupBytes = (job.length - job.groupsFrom) / width * width;
+        }
+        const char* groups = job.code.get() + job.groupsFrom;
+        const std::size_t groupCount = job.groupBytes / width;
         if (!out) {
-            job.keyWrong = groupDecoder->meetsRepeatedValue(job.groups.get(), groups);
+            job.keyWrong = groupDecoder->meetsRepeatedValue(groups, groupCount);
             return;
         }
-        job.text.resize(groups * Decoder::kMaxBytesPerGroup);
-        const auto outcome = groupDecoder->decode(job.groups.get(), groups, job.text.data());
+        job.text.resize(groupCount * Decoder::kMaxBytesPerGroup);
+        const auto outcome = groupDecoder->decode(groups, groupCount, job.text.data());
         job.written = outcome.written;
         job.keyWrong = outcome.keyWrong;
     };
     work.deliver = [&](std::size_t slot) {
         const Job& job = jobs[slot];
+        if (workersRead) {
+            if (job.readFailed) return false;  // read again below, where the failure is met
+            decoder.frame(std::string_view(job.code.get(), job.length), nullptr);
+            checkedUpTo = job.offset + static_cast<off_t>(job.length);
+            if (!decoder.needsDecoding()) return false;
+        }
         if (job.keyWrong) {
             decoder.noteKeyWrong();
             return false;
         }
         writeFailed = out && !out->write(std::string_view(job.text.data(), job.written));
-        return !writeFailed;
+        return !writeFailed && !job.ended;
     };
     // Checking a code with a sound key takes no decoding at all: none of its groups can meet a
     // value that stands in two cells.
     if (out || (groupDecoder && groupDecoder->hasRepeatedValues())) work.run();
+    // This thread's reading goes on from the first byte not checked: the end mark, the end of the
+    // file, a failing read, or what follows a stop are met there as they are without workers.
+    if (workersRead) ::lseek(inputFd, checkedUpTo, SEEK_SET);  // within a regular file: cannot fail
     // The rest is only checked: a failure found there comes before one of writing.
     std::string groups;
     const auto piece = std::make_unique_for_overwrite<char[]>(stretchBytes);

@@ -5,6 +5,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <thread>
+
 #include "cli/stretches.h"
 #include "core/encoding.h"
 #include "core/messages.h"
@@ -61,19 +63,50 @@ protected:
         return out.bytes();
     }
 
+    // How the code reaches the decoder: a regular file, read by the workers themselves, or a pipe,
+    // read by the thread that hands out the stretches.
+    enum class Via { File, Pipe };
+
     struct Decoded {
         std::string text;
         Failure failure;
+        std::uint64_t bytesAfterMark = 0;
     };
-    Decoded DecodeInStretches(std::string_view code, const cli::StretchSettings& settings, bool checkOnly = false) {
-        WriteFile(dir.file("code"), code);
-        const OpenFile file(dir.file("code"));
-        EndMarkReader reader(file.fd);
-        const Result<Key> loaded(key);
-        CodeStreamDecoder decoder(loaded, LineBreak::Lf);
-        CollectedOutput out;
-        EXPECT_TRUE(cli::DecodeInStretches(reader, file.fd, decoder, checkOnly ? nullptr : &out, settings));
-        return {out.bytes(), decoder.finish()};
+    // Decodes `code`, from its byte `from` on; a file is opened and then moved to that byte.
+    Decoded DecodeInStretches(std::string_view code, const cli::StretchSettings& settings, Via via,
+                              bool checkOnly = false, const Result<Key>& loaded = Result<Key>(testing::SequentialKey()),
+                              std::size_t from = 0) {
+        int fd = -1;
+        std::thread writer;
+        if (via == Via::File) {
+            WriteFile(dir.file("code"), code);
+            fd = ::open(dir.file("code").c_str(), O_RDONLY | O_CLOEXEC);
+            ::lseek(fd, static_cast<off_t>(from), SEEK_SET);
+        } else {
+            int ends[2];
+            EXPECT_EQ(::pipe(ends), 0);
+            fd = ends[0];
+            writer = std::thread([end = ends[1], bytes = std::string(code.substr(from))] {
+                for (std::size_t at = 0; at < bytes.size();) {
+                    const ssize_t put = ::write(end, bytes.data() + at, bytes.size() - at);
+                    if (put <= 0) break;
+                    at += static_cast<std::size_t>(put);
+                }
+                ::close(end);
+            });
+        }
+        Decoded decoded;
+        {
+            EndMarkReader reader(fd);
+            CodeStreamDecoder decoder(loaded, LineBreak::Lf);
+            CollectedOutput out;
+            EXPECT_TRUE(cli::DecodeInStretches(reader, fd, decoder, checkOnly ? nullptr : &out, settings));
+            // What is left after the end mark is counted from where the decoding stopped reading.
+            decoded = {out.bytes(), decoder.finish(), reader.countBytesAfterMark()};
+        }
+        if (writer.joinable()) writer.join();
+        ::close(fd);
+        return decoded;
     }
 
     // The same stretches encoded one after the other on this thread.
@@ -127,12 +160,15 @@ TEST_F(StretchesTest, RoundTripIsExactAndTheCodeIsThatOfTheStretchesOneByOne) {
         const std::string code = EncodeInStretches(c.text, settings);
         EXPECT_EQ(code, EncodedOneByOne(c.text, c.stretch));
         const Failure expected = c.text.empty() ? messages::kNothingToLoad : Failure();
-        const Decoded decoded = DecodeInStretches(code, settings);
-        EXPECT_EQ(decoded.failure, expected);
-        EXPECT_TRUE(decoded.text == WithLfOnly(c.text)) << decoded.text.size() << " bytes";
-        const Decoded checked = DecodeInStretches(code, settings, true);
-        EXPECT_EQ(checked.failure, expected);
-        EXPECT_TRUE(checked.text.empty());
+        for (const Via via : {Via::File, Via::Pipe}) {
+            SCOPED_TRACE(via == Via::File ? "from a file" : "from a pipe");
+            const Decoded decoded = DecodeInStretches(code, settings, via);
+            EXPECT_EQ(decoded.failure, expected);
+            EXPECT_TRUE(decoded.text == WithLfOnly(c.text)) << decoded.text.size() << " bytes";
+            const Decoded checked = DecodeInStretches(code, settings, via, true);
+            EXPECT_EQ(checked.failure, expected);
+            EXPECT_TRUE(checked.text.empty());
+        }
     }
 }
 
@@ -156,15 +192,53 @@ TEST_F(StretchesTest, AFailureInAnyStretchIsFoundInTheFirstFailingOrder) {
     const Result<Key> repeatKey = LoadKeyFile(dir.file("repeat.key"), KeyUse::Decoding);
     ASSERT_TRUE(repeatKey);
     for (const Case& c : cases) {
-        for (const bool checkOnly : {false, true}) {
-            SCOPED_TRACE(c.code.size());
-            WriteFile(dir.file("code"), c.code);
-            const OpenFile file(dir.file("code"));
-        EndMarkReader reader(file.fd);
-            CodeStreamDecoder decoder(repeatKey, LineBreak::Lf);
-            CollectedOutput out;
-            cli::DecodeInStretches(reader, file.fd, decoder, checkOnly ? nullptr : &out, settings);
-            EXPECT_EQ(decoder.finish(), c.failure);
+        for (const Via via : {Via::File, Via::Pipe}) {
+            for (const bool checkOnly : {false, true}) {
+                SCOPED_TRACE(c.code.size());
+                EXPECT_EQ(DecodeInStretches(c.code, settings, via, checkOnly, repeatKey).failure, c.failure);
+            }
+        }
+    }
+}
+
+// The end mark (byte 26) ends the code wherever it falls among the stretches the workers read: in
+// the header, on a stretch's first or last byte, within one; what follows it is counted, and a
+// file is read from where it stands.
+TEST_F(StretchesTest, TheEndMarkEndsTheCodeInAnyStretch) {
+    const cli::StretchSettings settings = Small(5);  // the header and 20 digits, then 20 digits a stretch
+    const std::string text = "Stretch after stretch of a text, read by the workers.";
+    const std::string code = EncodeInStretches(text, settings);
+    const std::string mark(1, static_cast<char>(kEndOfTextMark));
+    struct Case {
+        const char* name;
+        std::size_t markAt;  // the code's bytes kept before the mark
+        std::size_t from;    // where the file stands when decoding begins
+    };
+    const Case cases[] = {
+        {"within the header", 2, 0},
+        {"right after the header", 4, 0},
+        {"on the second stretch's first byte", 24, 0},
+        {"on the third stretch's first byte", 44, 0},
+        {"on the third stretch's last byte", 63, 0},
+        {"within a stretch", 56, 0},
+        {"right after the code", code.size(), 0},
+        {"in a file read from its byte 7 on", 56, 7},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string prefix = "garbage";
+        const std::string kept = code.substr(0, c.markAt);
+        const std::string stored = (c.from ? prefix : "") + kept + mark + "after" + mark + "more";
+        const std::size_t from = c.from ? prefix.size() : 0;
+        const Failure failure = CheckCode(kept, CodeSource::File);
+        std::string expected;
+        if (!failure) DecodeCode(key, kept, LineBreak::Lf, expected);
+        for (const Via via : {Via::File, Via::Pipe}) {
+            const Decoded decoded = DecodeInStretches(stored, settings, via, false, Result<Key>(key), from);
+            EXPECT_EQ(decoded.failure, failure);
+            if (failure) continue;
+            EXPECT_EQ(decoded.text, expected);
+            EXPECT_EQ(decoded.bytesAfterMark, 10u);
         }
     }
 }
