@@ -3,7 +3,9 @@
 # 100 MB text, every output flushed to the disk (veskarin flushes before it renames its output into
 # place, so each other command is followed by sync of its output, to compare alike):
 #   veskarin encode -o               against  cat of the code to a new file + sync (the floor: the code
-#                                             is four bytes per character) and gpg --symmetric + sync
+#                                             is four bytes per character) and gpg --symmetric + sync;
+#                                             dd of as many bytes from memory + fsync is shown beside
+#                                             them: cat copies inside the kernel, an encoder cannot
 #   veskarin decode -o               against  gpg -d + sync of the same text
 #   veskarin decode to a pipe        against  veskarin decode -o
 # and prints the ratios the command line is held to, with the peak memory of each veskarin run
@@ -13,7 +15,9 @@
 #
 # FOLDER is where the files go (default: a new folder under /var/tmp, removed afterwards). The
 # program timed is $VESKARIN, by default build/release/cli/veskarin. Each command runs $RUNS times
-# (default 3) and its best time counts; $TEXT_BYTES sets the size of the text (default 100000000).
+# (default 3) and its best time counts, with every input read into the page cache before each run;
+# $TEXT_BYTES sets the size of the text (default 100000000). The decoded text is compared with the
+# text, so `TEXT_BYTES=1000000000 RUNS=1 bench/throughput.sh` is the round trip of 1 GB (4 GB of code).
 set -euo pipefail
 export LC_ALL=C
 
@@ -43,6 +47,7 @@ tr -d '\r' < text.txt > expected.txt  # every CR here is followed by LF
 seconds() {  # best wall time of "$@" over $runs runs, output flushed; prints seconds
   local best="" start end
   for _ in $(seq "$runs"); do
+    cat text.txt code.etx > /dev/null 2>&1 || true  # every input in the page cache, as for the first
     sync
     start=$(date +%s.%N)
     "$@"
@@ -61,6 +66,9 @@ encode() { "$veskarin" encode -k bench.key -o code.etx text.txt; }
 decode() { "$veskarin" decode -k bench.key -o decoded.txt code.etx; }
 decode_to_pipe() { "$veskarin" decode -k bench.key code.etx | cat > /dev/null; }
 copy() { cat code.etx > copy.etx && sync copy.etx; }
+# Writing as many bytes as the code has from memory, flushed: what any encoder must spend on the
+# code alone (cat copies inside the kernel, a program that makes its bytes cannot).
+write_zeros() { dd if=/dev/zero of=zeros.bin bs=1M count="$(( (code_size + 1048575) / 1048576 ))" conv=fsync status=none; }
 gpg_run() { gpg --quiet --batch --yes --passphrase x --pinentry-mode loopback --homedir "$work/gnupg" "$@"; }
 encrypt() {
   rm -f text.gpg
@@ -78,6 +86,7 @@ t_pipe=$(seconds decode_to_pipe)
 [ "$("$veskarin" decode -k bench.key code.etx | cmp - expected.txt && echo same)" = same ] \
   || { echo "FAILED: the text decoded to a pipe differs" >&2; exit 1; }
 t_cat=$(seconds copy)
+t_zeros=$(seconds write_zeros)
 t_gpg="" t_gpg_d=""
 if command -v gpg > /dev/null; then
   mkdir -m 700 gnupg
@@ -97,6 +106,7 @@ printf 'text %d bytes, code %d bytes, folder %s, best of %d, load average %s\n' 
 row() { printf '%-40s %8s s  %8s MB/s of text\n' "$1" "$2" "$(mbs "$2")"; }
 row "veskarin encode -o" "$t_encode"
 row "cat of the code to a file + sync" "$t_cat"
+row "dd of as many bytes from memory, fsync" "$t_zeros"
 [ -n "$t_gpg" ] && row "gpg --symmetric AES256 + sync" "$t_gpg"
 row "veskarin decode -o" "$t_decode"
 [ -n "$t_gpg_d" ] && row "gpg -d + sync" "$t_gpg_d"
@@ -107,6 +117,8 @@ goal() {  # name, ratio, <= or >=, goal
   printf '%-34s %6s   goal %s %-4s %s\n' "$1" "$2" "$3" "$4" "$(holds "$2" "$3" "$4")"
 }
 goal "encode / (cat + sync)" "$(ratio "$t_encode" "$t_cat")" "<=" 1.2
+printf '%-34s %6s   (the code written from memory: 1.00 is the floor of any encoder here)\n' \
+  "encode / dd from memory" "$(ratio "$t_encode" "$t_zeros")"
 if [ -n "$t_gpg" ]; then
   goal "(gpg + sync) / encode" "$(ratio "$t_gpg" "$t_encode")" ">=" 1.7
   goal "(gpg -d + sync) / decode" "$(ratio "$t_gpg_d" "$t_decode")" ">=" 3
