@@ -19,10 +19,6 @@ std::string_view ReadableContent(std::string_view bytes) {
     return end == std::string_view::npos ? bytes : bytes.substr(0, end);
 }
 
-// A code of plain digits is its value, but for the one value the number rule sets apart, which has
-// seven digits.
-constexpr std::uint32_t kMillion = 1000000;
-
 // The number of leading bytes that are decimal digits. Eight bytes are tested at once: a byte is a
 // digit when its high half is 3 and stays 3 when 6 is added. A carry out of a byte only happens
 // from one that is no digit, so it can hide nothing.
@@ -57,8 +53,9 @@ std::size_t ReadPlainCodes(const char* digits, std::size_t first, std::size_t co
     for (; cell < first + count; ++cell, digits += Width) {
         std::uint32_t value = 0;
         for (std::size_t i = 0; i < Width; ++i) value = value * 10 + static_cast<unsigned char>(digits[i] - '0');
-        if constexpr (Width > 6) {
-            if (value >= kMillion && IsNotNumber(std::string_view(digits, Width))) break;
+        // The value the number rule takes for no number has seven digits: it is left to that rule.
+        if constexpr (Width >= 7) {
+            if (value == static_cast<std::uint32_t>(kValueTakenForNotANumber)) break;
         }
         key.codes[cell] = static_cast<std::uint16_t>(value);
     }
@@ -126,9 +123,7 @@ Result<Key> ParseKeyFile(std::string_view bytes, KeyUse use) {
         const std::size_t position = cell * width;
         const std::string_view text = position < codes.size() ? codes.substr(position, width) : std::string_view();
         const auto value = ParseInteger(text);
-        if (!value || ((*value < 0 || *value >= static_cast<std::int32_t>(kMillion)) && IsNotNumber(text))) {
-            return unreadable;
-        }
+        if (!value || *value == kValueTakenForNotANumber) return unreadable;
         // A code is kept as its low 16 bits, so larger and negative values wrap.
         key.codes[cell] = static_cast<std::uint16_t>(static_cast<std::uint32_t>(*value));
         ++cell;
