@@ -130,11 +130,15 @@ void BM_GenerateKey(benchmark::State& state) {
 }
 BENCHMARK(BM_GenerateKey)->Unit(benchmark::kMicrosecond);
 
-void BM_ParseKeyFile(benchmark::State& state) {
-    const std::string bytes = RenderKeyFile(GenerateKey());
+// A created key; with `signedFirstCode`, its first code written with a plus sign, which the reader
+// reads by the number rule before it goes on with the plain digits of the rest.
+void BM_ParseKeyFile(benchmark::State& state, bool signedFirstCode) {
+    std::string bytes = RenderKeyFile(GenerateKey());
+    if (signedFirstCode) bytes[detail::kKeyHeaderLength] = '+';
     for (auto _ : state) benchmark::DoNotOptimize(ParseKeyFile(bytes, KeyUse::Encoding));
 }
-BENCHMARK(BM_ParseKeyFile)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_ParseKeyFile, as_created, false)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_ParseKeyFile, signed_first_code, true)->Unit(benchmark::kMicrosecond);
 
 void BM_LoadKeyFile(benchmark::State& state) {
     char name[] = "/tmp/veskarin-bench-XXXXXX";

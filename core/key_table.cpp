@@ -19,11 +19,6 @@ std::string_view ReadableContent(std::string_view bytes) {
     return end == std::string_view::npos ? bytes : bytes.substr(0, end);
 }
 
-// The widest code read as plain digits: its values stay below a million, and the one value the number
-// rule sets apart has seven digits.
-constexpr std::size_t kMaxPlainWidth = 6;
-constexpr std::int32_t kMillion = 1000000;
-
 // The number of leading bytes that are decimal digits. Eight bytes are tested at once: a byte is a
 // digit when its high half is 3 and stays 3 when 6 is added. A carry out of a byte only happens
 // from one that is no digit, so it can hide nothing.
@@ -49,32 +44,44 @@ std::size_t LeadingDigits(std::string_view text) {
     return at;
 }
 
-// Fills `count` cells from codes of plain digits, `Width` each.
+// Fills cells from `first` on, at most `count`, from codes of plain digits, `Width` each; the number
+// of cells filled.
 template <std::size_t Width>
-void ReadPlainCodes(const char* digits, std::size_t count, Key& key) {
+std::size_t ReadPlainCodes(const char* digits, std::size_t first, std::size_t count, Key& key) {
+    std::size_t cell = first;
 #pragma GCC unroll 8
-    for (std::size_t cell = 0; cell < count; ++cell, digits += Width) {
+    for (; cell < first + count; ++cell, digits += Width) {
         std::uint32_t value = 0;
         for (std::size_t i = 0; i < Width; ++i) value = value * 10 + static_cast<unsigned char>(digits[i] - '0');
+        // The value the number rule takes for no number has seven digits: it is left to that rule.
+        if constexpr (Width >= 7) {
+            if (value == static_cast<std::uint32_t>(kValueTakenForNotANumber)) break;
+        }
         key.codes[cell] = static_cast<std::uint16_t>(value);
     }
+    return cell - first;
 }
 
-// Reads the codes of plain digits at the start of `codes`, as every created key holds throughout;
-// the number of cells filled.
-std::size_t ReadLeadingPlainCodes(std::string_view codes, std::size_t width, Key& key) {
-    if (width == 0 || width > kMaxPlainWidth) return 0;
-    const std::size_t count = std::min<std::size_t>(LeadingDigits(codes.substr(0, kCellCount * width)) / width,
-                                                    kCellCount);
+// Reads the run of codes of plain digits that starts at cell `first` of `codes`, as every created key
+// holds throughout; the number of cells filled.
+std::size_t ReadPlainCodeRun(std::string_view codes, std::size_t first, Key& key) {
+    const std::size_t width = key.codeWidth;
+    const std::size_t start = first * width;
+    if (width == 0 || start >= codes.size()) return 0;
+    const std::size_t cells = kCellCount - first;
+    const std::size_t count = std::min(LeadingDigits(codes.substr(start, cells * width)) / width, cells);
+    const char* digits = codes.data() + start;
     switch (width) {
-        case 1: ReadPlainCodes<1>(codes.data(), count, key); break;
-        case 2: ReadPlainCodes<2>(codes.data(), count, key); break;
-        case 3: ReadPlainCodes<3>(codes.data(), count, key); break;
-        case 4: ReadPlainCodes<4>(codes.data(), count, key); break;
-        case 5: ReadPlainCodes<5>(codes.data(), count, key); break;
-        case 6: ReadPlainCodes<6>(codes.data(), count, key); break;
+        case 1: return ReadPlainCodes<1>(digits, first, count, key);
+        case 2: return ReadPlainCodes<2>(digits, first, count, key);
+        case 3: return ReadPlainCodes<3>(digits, first, count, key);
+        case 4: return ReadPlainCodes<4>(digits, first, count, key);
+        case 5: return ReadPlainCodes<5>(digits, first, count, key);
+        case 6: return ReadPlainCodes<6>(digits, first, count, key);
+        case 7: return ReadPlainCodes<7>(digits, first, count, key);
+        case 8: return ReadPlainCodes<8>(digits, first, count, key);
+        default: return ReadPlainCodes<9>(digits, first, count, key);
     }
-    return count;
 }
 
 // Reads at most `limit` bytes; false on a read error.
@@ -109,16 +116,18 @@ Result<Key> ParseKeyFile(std::string_view bytes, KeyUse use) {
     key.version = std::string(version);
     key.codeWidth = static_cast<std::uint8_t>(widthChar - '0');
     const std::size_t width = key.codeWidth;
-    // Plain digits are read at once; the codes from the first other byte on go by the number rule.
-    const std::size_t plainCells = ReadLeadingPlainCodes(content.substr(detail::kKeyHeaderLength), width, key);
-    std::size_t position = detail::kKeyHeaderLength + plainCells * width;
-    for (std::size_t cell = plainCells; cell < key.codes.size(); ++cell, position += width) {
-        const std::string_view text =
-            position < content.size() ? content.substr(position, width) : std::string_view();
+    const std::string_view codes = content.substr(detail::kKeyHeaderLength);
+    // Runs of plain digits are read at once; any other code goes by the number rule.
+    std::size_t cell = ReadPlainCodeRun(codes, 0, key);
+    while (cell < kCellCount) {
+        const std::size_t position = cell * width;
+        const std::string_view text = position < codes.size() ? codes.substr(position, width) : std::string_view();
         const auto value = ParseInteger(text);
-        if (!value || ((*value < 0 || *value >= kMillion) && IsNotNumber(text))) return unreadable;
+        if (!value || *value == kValueTakenForNotANumber) return unreadable;
         // A code is kept as its low 16 bits, so larger and negative values wrap.
         key.codes[cell] = static_cast<std::uint16_t>(static_cast<std::uint32_t>(*value));
+        ++cell;
+        cell += ReadPlainCodeRun(codes, cell, key);
     }
     if (use == KeyUse::Encoding && !detail::CodesFitCodeWidth(key)) return unreadable;
     return key;
@@ -139,8 +148,10 @@ bool detail::CodesFitCodeWidth(const Key& key) {
     if (key.codeWidth == 0) return false;
     std::uint32_t largest = 9;  // the largest value of codeWidth digits, or above every code
     for (int digits = 1; digits < key.codeWidth && largest <= 0xFFFF; ++digits) largest = largest * 10 + 9;
-    return std::all_of(key.codes.begin(), key.codes.end(),
-                       [largest](std::uint16_t code) { return code <= largest; });
+    // The largest code, found without a branch per code: every key holds all of them.
+    std::uint16_t highest = 0;
+    for (const std::uint16_t code : key.codes) highest = std::max(highest, code);
+    return highest <= largest;
 }
 
 }  // namespace veskarin

@@ -3,8 +3,6 @@
 namespace veskarin {
 namespace {
 
-constexpr std::int32_t kValueTakenForNotANumber = 9999999;
-
 int HexDigitValue(char c) {
     if (c >= '0' && c <= '9') return c - '0';
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;

@@ -11,7 +11,10 @@ namespace veskarin {
 // as two's complement. Nothing may follow, not even a space.
 std::optional<std::int32_t> ParseInteger(std::string_view text);
 
-// True when the text is no integer by that rule, or when its value is 9999999.
+// The one value IsNotNumber takes for no number.
+inline constexpr std::int32_t kValueTakenForNotANumber = 9999999;
+
+// True when the text is no integer by that rule, or when its value is kValueTakenForNotANumber.
 bool IsNotNumber(std::string_view text);
 
 }  // namespace veskarin

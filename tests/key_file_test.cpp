@@ -106,6 +106,40 @@ TEST(ParseKeyFile, AcceptsOrRefusesAsTheReaderMust) {
     }
 }
 
+// A code of another form anywhere among plain ones: the codes on both sides of it are read as well.
+TEST(ParseKeyFile, ReadsTheCodesAroundACodeOfAnotherForm) {
+    const KeyCodes codes = SequentialCodes();
+    const struct {
+        const char* name;
+        int width;
+        std::string code;
+        std::optional<std::uint16_t> value;  // none when the key is refused
+    } forms[] = {
+        {"leading space", 4, " 999", 999},
+        {"plus sign", 4, "+999", 999},
+        {"dollar form", 4, "$3E7", 999},
+        {"negative", 4, "-001", 65535},
+        {"letter", 4, "99x9", std::nullopt},
+        {"seven digits above a million", 7, "1234567", static_cast<std::uint16_t>(1234567)},
+        {"seven nines", 7, "9999999", std::nullopt},
+        {"seven nines after a zero", 8, "09999999", std::nullopt},
+        {"nine digits", 9, "123456789", static_cast<std::uint16_t>(123456789)},
+    };
+    for (const auto& form : forms) {
+        for (const std::size_t cell : {std::size_t{1}, std::size_t{4000}, static_cast<std::size_t>(kCellCount) - 2}) {
+            SCOPED_TRACE(std::string(form.name) + " at cell " + std::to_string(cell));
+            std::string bytes = KeyFileBytes("011" + std::to_string(form.width), codes, form.width);
+            bytes.replace(detail::kKeyHeaderLength + cell * form.width, form.code.size(), form.code);
+            const auto key = ParseKeyFile(bytes, KeyUse::Decoding);
+            ASSERT_EQ(key.ok(), form.value.has_value());
+            if (!key.ok()) continue;
+            KeyCodes expected = codes;
+            expected[cell] = *form.value;
+            EXPECT_TRUE(std::equal(key->codes.begin(), key->codes.end(), expected.begin()));
+        }
+    }
+}
+
 // Decoding takes every key the reader accepts; encoding refuses one with a code wider than its width.
 TEST(ParseKeyFile, RefusesToEncodeOnlyWithACodeWiderThanTheWidth) {
     const KeyCodes codes = SequentialCodes();
