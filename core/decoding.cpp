@@ -1,7 +1,6 @@
 #include "decoding.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstring>
 
 #include "messages.h"
@@ -31,23 +30,15 @@ std::uint32_t GlyphOfRow(int row, LineBreak lineBreak) {
     return pack(static_cast<unsigned char>(row + kFirstPrintableByte - 1), 0, 1);
 }
 
-// The value of four decimal digits, all four converted at once within one 32-bit word.
+// The value of four decimal digits: the first two and the last two as pairs, the pairs as hundreds
+// and ones. Other bytes get the value the look-up eight groups at a time gives them (each byte less
+// '0' within a byte, the sum kept within the index), so that a code decodes alike in pieces of any size.
 std::uint32_t FourDigitValue(const char* digits) {
-    if constexpr (std::endian::native != std::endian::little) {
-        std::uint32_t value = 0;
-        for (int i = 0; i < 4; ++i) value = value * 10 + static_cast<unsigned char>(digits[i] - '0');
-        return value;
-    } else {
-        std::uint32_t word;
-        std::memcpy(&word, digits, sizeof word);       // first digit in the lowest byte
-        word -= 0x30303030u;                           // four digit values
-        word = (word * 10 + (word >> 8)) & 0x00FF00FFu;  // two two-digit values
-        return ((word * (1 + (100u << 16))) >> 16) & 0xFFFFu;
-    }
+    const auto digit = [digits](int i) { return static_cast<std::uint32_t>(static_cast<unsigned char>(digits[i] - '0')); };
+    return ((digit(0) * 10 + digit(1)) * 100 + digit(2) * 10 + digit(3)) & 0xFFFFu;
 }
 
-// The glyphs of `count` groups of four digits, into `found`. Digits outside 0-9 give some value
-// below 65536, as FourDigitValue does: never a place outside the index.
+// The glyphs of `count` groups of four digits, into `found`.
 void LookUpFourDigitGroupsPortably(const char* digits, std::size_t count, const std::uint32_t* glyphs, std::uint32_t* found) {
     for (std::size_t i = 0; i < count; ++i) found[i] = glyphs[FourDigitValue(digits + 4 * i)];
 }

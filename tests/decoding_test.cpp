@@ -75,6 +75,22 @@ TEST_F(DecodingTest, ReadsEveryFourDigitGroup) {
     }
 }
 
+// Bytes other than digits cannot reach decoding from a loaded code, but a code decodes alike in
+// pieces of any size whatever its bytes: each group among others as when it stands alone.
+TEST_F(DecodingTest, AnyBytesDecodeAlikeInPiecesOfAnySize) {
+    std::string groups;
+    for (int i = 0; i < 4 * 600; ++i) groups += static_cast<char>((i * 37 + i / 256) % 256);
+    const Decoder decoder(key, LineBreak::CrLf);
+    std::string whole(groups.size() / 4 * Decoder::kMaxBytesPerGroup, '\0');
+    whole.resize(decoder.decode(groups.data(), groups.size() / 4, whole.data()).written);
+    std::string oneByOne;
+    for (std::size_t at = 0; at < groups.size(); at += 4) {
+        char text[Decoder::kMaxBytesPerGroup];
+        oneByOne.append(text, decoder.decode(groups.data() + at, 1, text).written);
+    }
+    EXPECT_EQ(whole, oneByOne);
+}
+
 TEST_F(DecodingTest, HeaderAloneGivesAnEmptyText) {
     EXPECT_EQ(DecodeCode(key, "0114", LineBreak::CrLf, text), DecodeEnd::Finished);
     EXPECT_EQ(text, "");
