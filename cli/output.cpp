@@ -72,14 +72,22 @@ int UnnamedTemporaryFile() {
 }  // namespace
 
 bool FileOutput::ensureOpen() {
-    if (!opened_) opened_ = removal_.openWatched(file_);
+    if (opened_) return true;
+    opened_ = removal_.openWatched(file_);
+    if (opened_ && !file_.writesInPlace()) flush_.emplace(file_);
     return opened_;
 }
 
-bool FileOutput::write(std::string_view bytes) { return ensureOpen() && file_.write(bytes); }
+bool FileOutput::write(std::string_view bytes) {
+    if (!ensureOpen() || !file_.write(bytes)) return false;
+    if (flush_) flush_->written(bytes.size());
+    return true;
+}
 
 bool FileOutput::commit() {
-    const bool committed = ensureOpen() && file_.commit();
+    const bool opened = ensureOpen();
+    flush_.reset();
+    const bool committed = opened && file_.commit();
     removal_.forget();
     return committed;
 }

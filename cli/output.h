@@ -1,9 +1,11 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "background_flush.h"
 #include "core/atomic_file.h"
 #include "interruption.h"
 
@@ -18,7 +20,8 @@ public:
 };
 
 // A regular file (or a name where nothing stands yet), written atomically; the temporary file is
-// made at the first write and removed should the run be interrupted.
+// made at the first write and removed should the run be interrupted. What is written is flushed to
+// the disk in the background as it comes.
 class FileOutput final : public Output {
 public:
     explicit FileOutput(std::string fileName) : file_(std::move(fileName)) {}
@@ -30,6 +33,7 @@ private:
     RemovalOnInterrupt removal_;  // outlives file_, whose end removes an uncommitted temporary file
     veskarin::AtomicFile file_;
     bool opened_ = false;
+    std::optional<BackgroundFlush> flush_;  // ends before file_
 };
 
 // A stream written where it is, as the result comes: a descriptor of this program (standard

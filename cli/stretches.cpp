@@ -208,7 +208,7 @@ bool DecodeInStretches(EndMarkReader& reader, int inputFd, CodeStreamDecoder& de
         const char* groups = job.code.get() + job.groupsFrom;
         const std::size_t groupCount = job.groupBytes / width;
         if (!out) {
-            job.keyWrong = groupDecoder->meetsRepeatedValue(groups, groupCount);
+            job.keyWrong = groupDecoder->hasRepeatedValues() && groupDecoder->meetsRepeatedValue(groups, groupCount);
             return;
         }
         job.text.resize(groupCount * Decoder::kMaxBytesPerGroup);
@@ -232,8 +232,8 @@ bool DecodeInStretches(EndMarkReader& reader, int inputFd, CodeStreamDecoder& de
         return !writeFailed && !job.ended;
     };
     // Checking a code with a sound key takes no decoding at all: none of its groups can meet a
-    // value that stands in two cells.
-    if (out || (groupDecoder && groupDecoder->hasRepeatedValues())) work.run();
+    // value that stands in two cells. Workers that read still share the reading.
+    if (out || workersRead || (groupDecoder && groupDecoder->hasRepeatedValues())) work.run();
     // This thread's reading goes on from the first byte not checked: the end mark, the end of the
     // file, a failing read, or what follows a stop are met there as they are without workers.
     if (workersRead) ::lseek(inputFd, checkedUpTo, SEEK_SET);  // within a regular file: cannot fail

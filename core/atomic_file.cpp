@@ -244,7 +244,7 @@ bool AtomicFile::openTemporary(const struct stat* replaced) {
 }
 
 bool AtomicFile::write(std::string_view bytes) {
-    if (fd_ < 0 || failed_) return false;
+    if (fd_ < 0 || failed_ || flushFailed_) return false;
     std::optional<PipeSignalHeld> held;
     if (writesInPlace_) held.emplace();
     while (!bytes.empty()) {
@@ -265,8 +265,15 @@ bool AtomicFile::write(std::string_view bytes) {
     return true;
 }
 
+bool AtomicFile::flushWritten() {
+    if (writesInPlace_) return true;
+    if (AtomicFileSystem().fsync(fd_) == 0 || IsUnsupported(errno)) return true;
+    flushFailed_ = true;
+    return false;
+}
+
 bool AtomicFile::commit(Replace replace) {
-    if (fd_ < 0 || failed_) {
+    if (fd_ < 0 || failed_ || flushFailed_) {
         discard();
         return false;
     }

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <sys/types.h>
 
+#include <atomic>
 #include <string>
 #include <string_view>
 
@@ -49,6 +50,11 @@ public:
     // also on file systems that cannot rename without replacing. A target written in place is only
     // closed (and counts as existing for Replace::No).
     bool commit(Replace replace = Replace::Yes);
+    // Flushes what is written so far to the disk, so that commit() has only what follows left to
+    // wait for. Meant for one other thread while this one goes on writing; it must be done before
+    // commit() or discard(). A failed flush fails every later write and the commit: the kernel
+    // tells a lost write only once, here.
+    bool flushWritten();
     void discard();
 
     const std::string& target() const { return target_; }
@@ -72,6 +78,7 @@ private:
     Permissions permissions_;
     int fd_ = -1;
     bool failed_ = false;
+    std::atomic<bool> flushFailed_ = false;
     bool writesInPlace_ = false;
     mode_t finalMode_ = 0600;
     bool keepsOwner_ = false;
