@@ -51,24 +51,30 @@ std::size_t Encoder::encodeWith(std::string_view piece, char* out) {
     const char* cells = cells_.data();
     const std::size_t width = Width == 0 ? width_ : Width;
     bool afterCarriageReturn = afterCarriageReturn_;
-    std::span<const unsigned char> columns = columns_.pending();
-    std::size_t taken = 0;
-    for (const char c : piece) {
-        const auto b = static_cast<unsigned char>(c);
-        const unsigned rowStart = kRowStartOfByte[b];
-        const bool secondHalfOfCrLf = b == kLineFeed && afterCarriageReturn;
-        afterCarriageReturn = b == kCarriageReturn;
-        if (rowStart == kNoRow || secondHalfOfCrLf) continue;
-        if (taken == columns.size()) {
-            columns_.take(taken);
-            columns = columns_.pending();
-            taken = 0;
+    const auto* text = reinterpret_cast<const unsigned char*>(piece.data());
+    std::size_t left = piece.size();
+    while (left > 0) {
+        // Each byte takes at most one column: a run as long as the columns at hand needs no check.
+        const std::span<const unsigned char> columns = columns_.pending();
+        const std::size_t run = std::min(left, columns.size());
+        std::size_t taken = 0;
+        for (std::size_t i = 0; i < run; ++i) {
+            const unsigned char b = text[i];
+            const unsigned rowStart = kRowStartOfByte[b];
+            const bool secondHalfOfCrLf = b == kLineFeed && afterCarriageReturn;
+            afterCarriageReturn = b == kCarriageReturn;
+            // Every byte writes a cell; one that gives nothing writes the first and does not move on,
+            // so that the loop runs without a branch to mispredict.
+            const bool gives = rowStart != kNoRow && !secondHalfOfCrLf;
+            const unsigned cell = gives ? rowStart + columns[taken] : 0;
+            std::memcpy(cursor, cells + cell * Stride, Stride);
+            cursor += gives ? width : 0;
+            taken += gives;
         }
-        const unsigned cell = rowStart + columns[taken++];
-        std::memcpy(cursor, cells + cell * Stride, Stride);
-        cursor += width;
+        columns_.take(taken);
+        text += run;
+        left -= run;
     }
-    columns_.take(taken);
     afterCarriageReturn_ = afterCarriageReturn;
     return static_cast<std::size_t>(cursor - out);
 }
