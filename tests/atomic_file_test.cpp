@@ -131,18 +131,6 @@ TEST_F(AtomicFileTest, AFifoWhoseReaderWentFailsTheWriteWithoutEndingTheProgram)
     EXPECT_FALSE(file.commit());
 }
 
-// Stands in for the kernel's calls while it lives.
-class SystemCallsReplaced {
-public:
-    explicit SystemCallsReplaced(AtomicFileSystemCalls calls) : previous_(AtomicFileSystem()) {
-        AtomicFileSystem() = calls;
-    }
-    ~SystemCallsReplaced() { AtomicFileSystem() = previous_; }
-
-private:
-    AtomicFileSystemCalls previous_;
-};
-
 // A FUSE mount (and some NFS servers) refuse to rename without replacing; a hard link never
 // replaces either.
 int RenameAsOnFuse(int fromFolder, const char* from, int toFolder, const char* to, unsigned flags) {
@@ -154,7 +142,7 @@ int RenameAsOnFuse(int fromFolder, const char* from, int toFolder, const char* t
 }
 
 TEST_F(AtomicFileTest, WithoutReplacingWorksWhereTheFileSystemCannotRenameSoAsOnFuse) {
-    const SystemCallsReplaced fuse({RenameAsOnFuse, ::fsync});
+    const testing::SystemCallsReplaced fuse({RenameAsOnFuse, ::fsync});
     {
         AtomicFile file(target);
         ASSERT_TRUE(file.open());
@@ -195,7 +183,7 @@ TEST_F(AtomicFileTest, FlushesTheFolderOnceTheFileIsInPlace) {
     watchedTarget = target;
     flushes.clear();
     {
-        const SystemCallsReplaced watched({AtomicFileSystem().renameat2, RecordFlush});
+        const testing::SystemCallsReplaced watched({AtomicFileSystem().renameat2, RecordFlush});
         ASSERT_TRUE(WriteFileAtomically(target, "new"));
     }
     struct stat folder {};

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/atomic_file.h"
 #include "core/column_stream.h"
 #include "core/key_generation.h"
 #include "core/key_table.h"
@@ -31,6 +32,20 @@ ColumnStream::Seed FixedSeed(unsigned char fill = 7);
 
 // Splits an encoded text after its header into groups of `width` digits.
 std::vector<std::uint16_t> GroupsOf(std::string_view code, std::size_t width = 4);
+
+// Stands in for the kernel's calls of the file writer while it lives.
+class SystemCallsReplaced {
+public:
+    explicit SystemCallsReplaced(AtomicFileSystemCalls calls) : previous_(AtomicFileSystem()) {
+        AtomicFileSystem() = calls;
+    }
+    ~SystemCallsReplaced() { AtomicFileSystem() = previous_; }
+    SystemCallsReplaced(const SystemCallsReplaced&) = delete;
+    SystemCallsReplaced& operator=(const SystemCallsReplaced&) = delete;
+
+private:
+    AtomicFileSystemCalls previous_;
+};
 
 // A folder of its own under the system's temporary folder, removed with all it holds.
 class TempDir {
