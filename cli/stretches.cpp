@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "core/code_check.h"
 #include "core/encoding.h"
 #include "core/symbols.h"
 
@@ -43,9 +44,10 @@ off_t RegularFilePosition(int fd) {
 }
 
 struct StretchRead {
-    std::size_t length = 0;  // the bytes before the end mark
-    bool ended = false;      // at the end mark or the end of the file
+    std::size_t length = 0;    // the bytes before the end mark
+    bool ended = false;        // at the end mark or the end of the file
     bool failed = false;
+    bool digitsAlone = false;  // all `length` bytes are digits
 };
 
 // Reads up to `wanted` bytes at `offset`, as a reader from there up to the end mark would.
@@ -61,6 +63,9 @@ StretchRead ReadStretch(int fd, char* into, std::size_t wanted, off_t offset) {
         }
         read.length += static_cast<std::size_t>(got);
     }
+    // Digits alone hold no end mark; the check of the digits is so done here, on the worker.
+    read.digitsAlone = AllDigits(std::string_view(into, read.length));
+    if (read.digitsAlone) return read;
     if (const void* mark = std::memchr(into, kEndOfTextMark, read.length)) {
         read.length = static_cast<std::size_t>(static_cast<const char*>(mark) - into);
         read.ended = true;
@@ -154,6 +159,7 @@ bool DecodeInStretches(EndMarkReader& reader, int inputFd, CodeStreamDecoder& de
         std::size_t length = 0;
         bool ended = false;
         bool readFailed = false;
+        bool digitsAlone = false;
         std::string text;
         std::size_t written = 0;
         bool keyWrong = false;
@@ -202,6 +208,7 @@ bool DecodeInStretches(EndMarkReader& reader, int inputFd, CodeStreamDecoder& de
             job.readFailed = read.failed;
             job.length = read.length;
             job.ended = read.ended;
+            job.digitsAlone = read.digitsAlone;
             job.groupsFrom = first ? std::min(job.length, detail::kCodeHeaderLength) : 0;
             job.groupBytes = (job.length - job.groupsFrom) / width * width;
         }
@@ -220,7 +227,12 @@ bool DecodeInStretches(EndMarkReader& reader, int inputFd, CodeStreamDecoder& de
         const Job& job = jobs[slot];
         if (workersRead) {
             if (job.readFailed) return false;  // read again below, where the failure is met
-            decoder.frame(std::string_view(job.code.get(), job.length), nullptr);
+            const std::string_view piece(job.code.get(), job.length);
+            if (job.digitsAlone) {
+                decoder.checkDigits(piece);
+            } else {
+                decoder.frame(piece, nullptr);
+            }
             checkedUpTo = job.offset + static_cast<off_t>(job.length);
             if (!decoder.needsDecoding()) return false;
         }

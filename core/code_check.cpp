@@ -3,25 +3,25 @@
 #include "messages.h"
 
 namespace veskarin {
-namespace {
-
 // Looks at every byte without stopping early, so the compiler can vectorise the loop.
-bool AllDigits(std::string_view piece) {
+bool AllDigits(std::string_view bytes) {
     unsigned char outside = 0;
-    for (const char c : piece) {
+    for (const char c : bytes) {
         outside |= static_cast<unsigned char>(static_cast<unsigned char>(c - '0') > 9);
     }
     return outside == 0;
 }
 
-}  // namespace
-
 void CodeChecker::feed(std::string_view piece) {
+    if (!nonDigitSeen_) nonDigitSeen_ = !AllDigits(piece);
+    feedDigits(piece);
+}
+
+void CodeChecker::feedDigits(std::string_view piece) {
     for (std::size_t i = 0; length_ + i < detail::kCodeHeaderLength && i < piece.size(); ++i) {
         header_[length_ + i] = piece[i];
     }
     length_ += piece.size();
-    if (!nonDigitSeen_) nonDigitSeen_ = !AllDigits(piece);
 }
 
 Failure CodeChecker::finish(CodeSource source) const {

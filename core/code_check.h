@@ -23,6 +23,8 @@ enum class CodeSource { File, Clipboard };
 class CodeChecker {
 public:
     void feed(std::string_view piece);
+    // The same for a piece already found to hold digits alone, whose bytes are not looked at again.
+    void feedDigits(std::string_view piece);
     bool hasNonDigit() const { return nonDigitSeen_; }
     Failure finish(CodeSource source) const;
 
@@ -31,6 +33,9 @@ private:
     std::uint64_t length_ = 0;
     bool nonDigitSeen_ = false;
 };
+
+// Whether every byte is a digit, 0 to 9.
+bool AllDigits(std::string_view bytes);
 
 // The same check on a whole encoded text.
 Failure CheckCode(std::string_view code, CodeSource source);

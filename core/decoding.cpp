@@ -246,8 +246,12 @@ CodeStreamDecoder::CodeStreamDecoder(const Result<Key>& key, LineBreak lineBreak
 
 CodeStreamDecoder::CodeStreamDecoder(const Decoder& decoder) : decoder_(&decoder) {}
 
-std::size_t CodeStreamDecoder::check(std::string_view piece) {
-    checker_.feed(piece);
+std::size_t CodeStreamDecoder::check(std::string_view piece, bool digitsAlone) {
+    if (digitsAlone) {
+        checker_.feedDigits(piece);
+    } else {
+        checker_.feed(piece);
+    }
     if (!needsDecoding()) return 0;
     std::size_t headerBytes = 0;
     while (header_.size() < detail::kCodeHeaderLength && headerBytes < piece.size()) {

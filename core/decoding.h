@@ -100,6 +100,9 @@ public:
     // whole groups the piece completes to `groups`, and keeps a group begun at its end for the next.
     // Nothing is appended once decoding is no longer needed. Without `groups`, only checks.
     void frame(std::string_view piece, std::string* groups);
+    // The check alone of a piece the caller has found to hold digits alone (on another thread,
+    // say), without looking at its bytes again.
+    void checkDigits(std::string_view piece) { check(piece, true); }
     // The same without a copy, for a caller that reads straight into stretches of its own:
     // - carry(stretch) puts the group begun at the end of the stretch before at the front of a new
     //   one (at most the code width less one byte, for which it must have room), and gives its length;
@@ -119,7 +122,7 @@ public:
 
 private:
     // Checks a piece; gives how many of its first bytes were the header's.
-    std::size_t check(std::string_view piece);
+    std::size_t check(std::string_view piece, bool digitsAlone = false);
 
     std::optional<Decoder> ownDecoder_;
     const Decoder* decoder_ = nullptr;  // null when the key could not be read
