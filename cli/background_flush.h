@@ -16,7 +16,7 @@ namespace veskarin::cli {
 // renamed into place finds little left. Stopped (and waited for) by stop() or at its end.
 class BackgroundFlush {
 public:
-    static constexpr std::size_t kEveryBytes = 32 * 1024 * 1024;
+    static constexpr std::size_t kEveryBytes = 16 * 1024 * 1024;
 
     explicit BackgroundFlush(AtomicFile& file, std::size_t everyBytes = kEveryBytes);
     ~BackgroundFlush();

@@ -93,8 +93,8 @@ TEST_F(BackgroundFlushTest, AFailedFlushFailsWhatFollowsAndKeepsTheOldFile) {
     EXPECT_EQ(dir.entries(), std::vector<std::string>{"text.txt"});
 }
 
-// A file the command line writes is flushed in the background (here once, after its first 32 MiB)
-// and once more before it is renamed into place.
+// A file the command line writes is flushed in the background (here once, when a flush's worth of
+// bytes has come) and once more before it is renamed into place.
 TEST_F(BackgroundFlushTest, TheCommandLinesOutputFileIsFlushedInTheBackground) {
     const std::string piece(1024 * 1024, '7');
     cli::FileOutput out(target);
