@@ -196,9 +196,9 @@ TEST_F(LoadKeyFileTest, ReportsAnyFileItCannotReadAsNotFound) {
 }
 
 TEST_F(LoadKeyFileTest, ReportsAFileWithoutReadPermissionAsNotFound) {
-    if (::geteuid() == 0) GTEST_SKIP() << "root reads every file";
     testing::WriteFile(dir.file("locked.key"), RenderKeyFile(SequentialCodes()));
     ASSERT_EQ(::chmod(dir.file("locked.key").c_str(), 0), 0);
+    const testing::PermissionsBindRoot bound;  // as root reads every file
     EXPECT_EQ(LoadKeyFile(dir.file("locked.key"), KeyUse::Decoding).failure(), messages::kKeyFileNotFound);
 }
 

@@ -2,16 +2,49 @@
 
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
 
 namespace veskarin::testing {
+namespace {
+
+// The calling thread's own capabilities; set raw, so that the tests need no libcap.
+__user_cap_header_struct ThisThread() { return {_LINUX_CAPABILITY_VERSION_3, 0}; }
+
+void GetCapabilities(__user_cap_data_struct (&data)[_LINUX_CAPABILITY_U32S_3]) {
+    auto header = ThisThread();
+    if (::syscall(SYS_capget, &header, data) != 0) throw std::runtime_error("cannot read capabilities");
+}
+
+void SetCapabilities(__user_cap_data_struct (&data)[_LINUX_CAPABILITY_U32S_3]) {
+    auto header = ThisThread();
+    if (::syscall(SYS_capset, &header, data) != 0) throw std::runtime_error("cannot set capabilities");
+}
+
+}  // namespace
+
+PermissionsBindRoot::PermissionsBindRoot() {
+    GetCapabilities(previousCapabilities_);
+    // Root reads and writes anywhere by CAP_DAC_READ_SEARCH and CAP_DAC_OVERRIDE; without them the
+    // permissions count for root too.
+    __user_cap_data_struct reduced[_LINUX_CAPABILITY_U32S_3];
+    std::memcpy(reduced, previousCapabilities_, sizeof reduced);
+    for (const int capability : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH}) {
+        reduced[CAP_TO_INDEX(capability)].effective &= ~CAP_TO_MASK(capability);
+    }
+    SetCapabilities(reduced);
+}
+
+PermissionsBindRoot::~PermissionsBindRoot() { SetCapabilities(previousCapabilities_); }
 
 KeyCodes SequentialCodes() {
     KeyCodes codes{};

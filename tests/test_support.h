@@ -1,5 +1,7 @@
 #pragma once
 
+#include <linux/capability.h>
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -32,6 +34,19 @@ ColumnStream::Seed FixedSeed(unsigned char fill = 7);
 
 // Splits an encoded text after its header into groups of `width` digits.
 std::vector<std::uint16_t> GroupsOf(std::string_view code, std::size_t width = 4);
+
+// While it lives, permissions bind root as they bind any user: the calling thread (which runs the
+// windows and all their file work) loses its power to override them, for reading and for writing.
+class PermissionsBindRoot {
+public:
+    PermissionsBindRoot();
+    ~PermissionsBindRoot();
+    PermissionsBindRoot(const PermissionsBindRoot&) = delete;
+    PermissionsBindRoot& operator=(const PermissionsBindRoot&) = delete;
+
+private:
+    __user_cap_data_struct previousCapabilities_[_LINUX_CAPABILITY_U32S_3]{};
+};
 
 // Stands in for the kernel's calls of the file writer while it lives.
 class SystemCallsReplaced {

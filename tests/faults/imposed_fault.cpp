@@ -4,7 +4,6 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <cstring>
@@ -14,19 +13,6 @@ namespace veskarin::testing {
 namespace {
 
 constexpr std::uint64_t kBytesLeftOnAFullDisk = 16;
-
-// The calling thread's own capabilities; set raw, so that the tests need no libcap.
-__user_cap_header_struct ThisThread() { return {_LINUX_CAPABILITY_VERSION_3, 0}; }
-
-void GetCapabilities(__user_cap_data_struct (&data)[_LINUX_CAPABILITY_U32S_3]) {
-    auto header = ThisThread();
-    if (::syscall(SYS_capget, &header, data) != 0) throw std::runtime_error("cannot read capabilities");
-}
-
-void SetCapabilities(__user_cap_data_struct (&data)[_LINUX_CAPABILITY_U32S_3]) {
-    auto header = ThisThread();
-    if (::syscall(SYS_capset, &header, data) != 0) throw std::runtime_error("cannot set capabilities");
-}
 
 bool TakesANewFile(const std::string& folder) {
     const std::string probe = folder + "/.probe";
@@ -38,17 +24,6 @@ bool TakesANewFile(const std::string& folder) {
 }
 
 }  // namespace
-
-PermissionsBindRoot::PermissionsBindRoot() {
-    GetCapabilities(previousCapabilities_);
-    // Root writes anywhere by CAP_DAC_OVERRIDE; without it the permissions count for root too.
-    __user_cap_data_struct reduced[_LINUX_CAPABILITY_U32S_3];
-    std::memcpy(reduced, previousCapabilities_, sizeof reduced);
-    reduced[CAP_TO_INDEX(CAP_DAC_OVERRIDE)].effective &= ~CAP_TO_MASK(CAP_DAC_OVERRIDE);
-    SetCapabilities(reduced);
-}
-
-PermissionsBindRoot::~PermissionsBindRoot() { SetCapabilities(previousCapabilities_); }
 
 ReadOnlyFolder::ReadOnlyFolder(std::string folder) : folder_(std::move(folder)) {
     struct stat info {};

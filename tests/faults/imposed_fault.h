@@ -4,8 +4,6 @@
 
 #include <sys/types.h>
 
-#include <linux/capability.h>
-
 #include <optional>
 #include <ostream>
 #include <string>
@@ -14,19 +12,6 @@
 #include "test_support.h"
 
 namespace veskarin::testing {
-
-// While it lives, permissions bind root as they bind any user: the calling thread (which runs the
-// windows and all their file work) loses its power to override them.
-class PermissionsBindRoot {
-public:
-    PermissionsBindRoot();
-    ~PermissionsBindRoot();
-    PermissionsBindRoot(const PermissionsBindRoot&) = delete;
-    PermissionsBindRoot& operator=(const PermissionsBindRoot&) = delete;
-
-private:
-    __user_cap_data_struct previousCapabilities_[_LINUX_CAPABILITY_U32S_3]{};
-};
 
 // Makes a folder refuse new files while it lives, even to root. Files already in the folder stay
 // readable and keep their bytes.
