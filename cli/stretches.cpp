@@ -153,13 +153,8 @@ bool DecodeInStretches(EndMarkReader& reader, int inputFd, CodeStreamDecoder& de
         std::unique_ptr<char[]> code;
         std::size_t groupsFrom = 0;  // where the whole groups begin in `code`
         std::size_t groupBytes = 0;
-        // Read by the worker: where the stretch begins in the file, the bytes before the end mark,
-        // whether the code ended in it (at the mark or the file's end), whether reading failed.
-        off_t offset = 0;
-        std::size_t length = 0;
-        bool ended = false;
-        bool readFailed = false;
-        bool digitsAlone = false;
+        off_t offset = 0;  // where the stretch begins in a file the workers read
+        StretchRead read;  // what the worker read there
         std::string text;
         std::size_t written = 0;
         bool keyWrong = false;
@@ -204,13 +199,9 @@ bool DecodeInStretches(EndMarkReader& reader, int inputFd, CodeStreamDecoder& de
         if (workersRead) {
             const bool first = job.offset == start;
             const std::size_t wanted = (first ? detail::kCodeHeaderLength : 0) + stretchBytes;
-            const StretchRead read = ReadStretch(inputFd, job.code.get(), wanted, job.offset);
-            job.readFailed = read.failed;
-            job.length = read.length;
-            job.ended = read.ended;
-            job.digitsAlone = read.digitsAlone;
-            job.groupsFrom = first ? std::min(job.length, detail::kCodeHeaderLength) : 0;
-            job.groupBytes = (job.length - job.groupsFrom) / width * width;
+            job.read = ReadStretch(inputFd, job.code.get(), wanted, job.offset);
+            job.groupsFrom = first ? std::min(job.read.length, detail::kCodeHeaderLength) : 0;
+            job.groupBytes = (job.read.length - job.groupsFrom) / width * width;
         }
         const char* groups = job.code.get() + job.groupsFrom;
         const std::size_t groupCount = job.groupBytes / width;
@@ -226,14 +217,14 @@ bool DecodeInStretches(EndMarkReader& reader, int inputFd, CodeStreamDecoder& de
     work.deliver = [&](std::size_t slot) {
         const Job& job = jobs[slot];
         if (workersRead) {
-            if (job.readFailed) return false;  // read again below, where the failure is met
-            const std::string_view piece(job.code.get(), job.length);
-            if (job.digitsAlone) {
+            if (job.read.failed) return false;  // read again below, where the failure is met
+            const std::string_view piece(job.code.get(), job.read.length);
+            if (job.read.digitsAlone) {
                 decoder.checkDigits(piece);
             } else {
                 decoder.frame(piece, nullptr);
             }
-            checkedUpTo = job.offset + static_cast<off_t>(job.length);
+            checkedUpTo = job.offset + static_cast<off_t>(job.read.length);
             if (!decoder.needsDecoding()) return false;
         }
         if (job.keyWrong) {
@@ -241,7 +232,7 @@ bool DecodeInStretches(EndMarkReader& reader, int inputFd, CodeStreamDecoder& de
             return false;
         }
         writeFailed = out && !out->write(std::string_view(job.text.data(), job.written));
-        return !writeFailed && !job.ended;
+        return !writeFailed && !job.read.ended;
     };
     // Checking a code with a sound key takes no decoding at all: none of its groups can meet a
     // value that stands in two cells. Workers that read still share the reading.

@@ -266,7 +266,6 @@ bool AtomicFile::write(std::string_view bytes) {
 }
 
 bool AtomicFile::flushWritten() {
-    if (writesInPlace_) return true;
     if (AtomicFileSystem().fsync(fd_) == 0 || IsUnsupported(errno)) return true;
     flushFailed_ = true;
     return false;
