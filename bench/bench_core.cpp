@@ -93,7 +93,8 @@ void BM_CheckOnlyDecoding(benchmark::State& state) {
     const std::string& code = Code();
     const Decoder decoder(BenchKey(), LineBreak::Lf);
     const std::size_t groups = (code.size() - detail::kCodeHeaderLength) / 4;
-    for (auto _ : state) benchmark::DoNotOptimize(decoder.meetsRepeatedValue(code.data() + detail::kCodeHeaderLength, groups));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(decoder.meetsRepeatedValue(code.data() + detail::kCodeHeaderLength, groups));
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * Text().size()));
 }
 BENCHMARK(BM_CheckOnlyDecoding)->Unit(benchmark::kMillisecond);

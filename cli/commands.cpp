@@ -37,7 +37,8 @@ int Succeed(std::uint64_t bytesAfterMark) {
 
 // True when `output` is the key file itself, by any name: writing there would lose the key.
 bool IsKeyFile(const std::string& output, const std::string& keyFile) {
-    struct stat key {}, out {};
+    struct stat key {};
+    struct stat out {};
     if (::stat(keyFile.c_str(), &key) != 0) return false;
     const bool found = output == "-" ? ::fstat(STDOUT_FILENO, &out) == 0 : ::stat(output.c_str(), &out) == 0;
     return found && key.st_dev == out.st_dev && key.st_ino == out.st_ino;

@@ -63,7 +63,7 @@ int UnnamedTemporaryFile() {
     const int fd = ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_EXCL | O_CLOEXEC, 0600);
     if (fd >= 0 || (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)) return fd;
     std::string pattern = folder + "/veskarin.XXXXXX";  // a file system without unnamed files
-    const InterruptionsHeld held;  // the name is gone before an interruption can end the program
+    const InterruptionsHeld held;                       // the name is gone before an interruption can end the program
     const int named = ::mkostemp(pattern.data(), O_CLOEXEC);
     if (named >= 0) ::unlink(pattern.c_str());
     return named;

@@ -44,8 +44,8 @@ off_t RegularFilePosition(int fd) {
 }
 
 struct StretchRead {
-    std::size_t length = 0;    // the bytes before the end mark
-    bool ended = false;        // at the end mark or the end of the file
+    std::size_t length = 0;  // the bytes before the end mark
+    bool ended = false;      // at the end mark or the end of the file
     bool failed = false;
     bool digitsAlone = false;  // all `length` bytes are digits
 };
@@ -54,7 +54,8 @@ struct StretchRead {
 StretchRead ReadStretch(int fd, char* into, std::size_t wanted, off_t offset) {
     StretchRead read;
     while (read.length < wanted) {
-        const ssize_t got = ::pread(fd, into + read.length, wanted - read.length, offset + static_cast<off_t>(read.length));
+        const ssize_t got =
+            ::pread(fd, into + read.length, wanted - read.length, offset + static_cast<off_t>(read.length));
         if (got < 0 && errno == EINTR) continue;
         if (got <= 0) {
             read.failed = got < 0;
@@ -84,8 +85,8 @@ OrderedWork WorkFor(const StretchSettings& settings) {
 
 }  // namespace
 
-EncodeEnd EncodeInStretches(const Key& key, const ColumnStream& columns, EndMarkReader& reader, int inputFd, Output& out,
-                            const StretchSettings& settings) {
+EncodeEnd EncodeInStretches(const Key& key, const ColumnStream& columns, EndMarkReader& reader, int inputFd,
+                            Output& out, const StretchSettings& settings) {
     struct Job {
         std::unique_ptr<char[]> text;
         std::size_t textLength = 0;
@@ -112,7 +113,8 @@ EncodeEnd EncodeInStretches(const Key& key, const ColumnStream& columns, EndMark
         job.textLength = 0;
         bool waiting = false;
         while (job.textLength < settings.textBytes && !waiting) {
-            const std::size_t got = source.readInto(job.text.get() + job.textLength, settings.textBytes - job.textLength);
+            const std::size_t got =
+                source.readInto(job.text.get() + job.textLength, settings.textBytes - job.textLength);
             if (got == 0) break;
             job.textLength += got;
             waiting = source.waiting();

@@ -27,8 +27,8 @@ enum class EncodeEnd { Done, ReadFailed, WriteFailed };
 
 // Encodes what `reader` gives into `out`: the header, then the code of every stretch in order,
 // the columns of stretch n drawn from stretch n of `columns`' key stream.
-EncodeEnd EncodeInStretches(const Key& key, const ColumnStream& columns, EndMarkReader& reader, int inputFd, Output& out,
-                            const StretchSettings& settings = {});
+EncodeEnd EncodeInStretches(const Key& key, const ColumnStream& columns, EndMarkReader& reader, int inputFd,
+                            Output& out, const StretchSettings& settings = {});
 
 // Decodes the code `reader` gives, through the checks of `decoder`, into `out`; without `out`, only
 // checks it, writing nothing. Reads on until the end or a failure no later byte changes, so that

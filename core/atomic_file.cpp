@@ -202,8 +202,8 @@ bool AtomicFile::openInPlace(InPlace what) {
     struct stat info {};
     const int flags = ::fcntl(fd_, F_GETFL);
     // A regular file that took a device's place meanwhile is not written in place.
-    const bool kindChanged = ::fstat(fd_, &info) != 0 || S_ISDIR(info.st_mode) ||
-                             (what == InPlace::DevicesOnly && S_ISREG(info.st_mode));
+    const bool kindChanged =
+        ::fstat(fd_, &info) != 0 || S_ISDIR(info.st_mode) || (what == InPlace::DevicesOnly && S_ISREG(info.st_mode));
     if (kindChanged || flags < 0 || ::fcntl(fd_, F_SETFL, flags & ~O_NONBLOCK) != 0) {
         const int error = kindChanged ? EAGAIN : errno;
         discard();
@@ -220,7 +220,7 @@ bool AtomicFile::openTemporary(const struct stat* replaced) {
         errno = ENAMETOOLONG;
         return false;
     }
-    temporary_.assign(pattern);  // the buffer that mkostemp fills in, so a signal handler sees it
+    temporary_.assign(pattern);                      // the buffer that mkostemp fills in, so a signal handler sees it
     fd_ = ::mkostemp(temporary_.data(), O_CLOEXEC);  // made 0600, readable by no one else meanwhile
     if (fd_ < 0) {
         const int error = errno;
@@ -321,8 +321,7 @@ void AtomicFile::discard() {
     }
 }
 
-bool WriteFileAtomically(const std::string& target, std::string_view bytes,
-                         AtomicFile::Permissions permissions) {
+bool WriteFileAtomically(const std::string& target, std::string_view bytes, AtomicFile::Permissions permissions) {
     AtomicFile file(target, permissions);
     return file.open() && file.write(bytes) && file.commit();
 }

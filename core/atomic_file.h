@@ -26,8 +26,8 @@ namespace veskarin {
 //   stays untouched; errno tells why.
 // - A replaced file keeps its owner, group and mode, less the set-user-ID and set-group-ID bits (root
 //   gives it back to its owner; anyone else who would take another user's file over fails commit()
-//   with EPERM, the file kept); a new file gets 0666 less the umask. OwnerOnly gives 0600 either way. The temporary file stays 0600 until
-//   its final mode is set just before the rename.
+//   with EPERM, the file kept); a new file gets 0666 less the umask. OwnerOnly gives 0600 either way. The temporary
+//   file stays 0600 until its final mode is set just before the rename.
 // - The temporary file's name fits the file system whatever the length of the target's name.
 class AtomicFile {
 public:

@@ -32,8 +32,7 @@ Failure CodeChecker::finish(CodeSource source) const {
     if (length_ == 0) return fromFile ? messages::kNothingToLoad : messages::kNothingToPaste;
     if (nonDigitSeen_) return wrongFormat;
     // With digits alone, the first two characters form the number 1 only as "01" (or a lone "1").
-    const bool versionIsOne =
-        length_ == 1 ? header_[0] == '1' : header_[0] == '0' && header_[1] == '1';
+    const bool versionIsOne = length_ == 1 ? header_[0] == '1' : header_[0] == '0' && header_[1] == '1';
     if (!versionIsOne) return wrongVersion;
     if (length_ < detail::kCodeHeaderLength) return wrongFormat;
     const unsigned width = static_cast<unsigned>(header_[3] - '0');

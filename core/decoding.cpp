@@ -34,12 +34,15 @@ std::uint32_t GlyphOfRow(int row, LineBreak lineBreak) {
 // and ones. Other bytes get the value the look-up eight groups at a time gives them (each byte less
 // '0' within a byte, the sum kept within the index), so that a code decodes alike in pieces of any size.
 std::uint32_t FourDigitValue(const char* digits) {
-    const auto digit = [digits](int i) { return static_cast<std::uint32_t>(static_cast<unsigned char>(digits[i] - '0')); };
+    const auto digit = [digits](int i) {
+        return static_cast<std::uint32_t>(static_cast<unsigned char>(digits[i] - '0'));
+    };
     return ((digit(0) * 10 + digit(1)) * 100 + digit(2) * 10 + digit(3)) & 0xFFFFu;
 }
 
 // The glyphs of `count` groups of four digits, into `found`.
-void LookUpFourDigitGroupsPortably(const char* digits, std::size_t count, const std::uint32_t* glyphs, std::uint32_t* found) {
+void LookUpFourDigitGroupsPortably(const char* digits, std::size_t count, const std::uint32_t* glyphs,
+                                   std::uint32_t* found) {
     for (std::size_t i = 0; i < count; ++i) found[i] = glyphs[FourDigitValue(digits + 4 * i)];
 }
 
@@ -47,9 +50,9 @@ void LookUpFourDigitGroupsPortably(const char* digits, std::size_t count, const 
 // The same, the digits of eight groups (32 bytes) turned into values by two multiply-adds. The
 // look-ups stay one by one: a gather instruction ran slower than eight loads.
 __attribute__((target("avx2"))) void LookUpFourDigitGroupsWithAvx2(const char* digits, std::size_t count,
-                                                              const std::uint32_t* glyphs, std::uint32_t* found) {
+                                                                   const std::uint32_t* glyphs, std::uint32_t* found) {
     const __m256i zeros = _mm256_set1_epi8('0');
-    const __m256i tensAndOnes = _mm256_set1_epi16(10 | 1 << 8);       // first digit x 10 + second
+    const __m256i tensAndOnes = _mm256_set1_epi16(10 | 1 << 8);        // first digit x 10 + second
     const __m256i hundredsAndOnes = _mm256_set1_epi32(100 | 1 << 16);  // first pair x 100 + second
     const __m256i inIndex = _mm256_set1_epi32(0xFFFF);
     std::size_t i = 0;
@@ -169,7 +172,8 @@ bool Decoder::meetsRepeatedValueWithWidth(const char* digits, std::size_t groups
 }
 
 bool Decoder::meetsRepeatedValue(const char* digits, std::size_t groups) const {
-    return width_ == 4 ? meetsRepeatedValueWithWidth<4>(digits, groups) : meetsRepeatedValueWithWidth<0>(digits, groups);
+    return width_ == 4 ? meetsRepeatedValueWithWidth<4>(digits, groups)
+                       : meetsRepeatedValueWithWidth<0>(digits, groups);
 }
 
 DecodeEnd DecodeCode(const Key& key, std::string_view code, LineBreak lineBreak, std::string& text,
@@ -179,8 +183,7 @@ DecodeEnd DecodeCode(const Key& key, std::string_view code, LineBreak lineBreak,
     return DecodeCode(Decoder(key, lineBreak), code, text, keepGoing);
 }
 
-DecodeEnd DecodeCode(const Decoder& decoder, std::string_view code, std::string& text,
-                     const KeepGoing& keepGoing) {
+DecodeEnd DecodeCode(const Decoder& decoder, std::string_view code, std::string& text, const KeepGoing& keepGoing) {
     text.clear();
     if (!VersionMatches(code, decoder.version())) return DecodeEnd::VersionMismatch;
     const std::size_t width = decoder.codeWidth();

@@ -66,8 +66,7 @@ enum class DecodeEnd { Finished, Stopped, VersionMismatch, KeyWrong };
 DecodeEnd DecodeCode(const Key& key, std::string_view code, LineBreak lineBreak, std::string& text,
                      const KeepGoing& keepGoing = {});
 // The same with a decoder built beforehand, for a caller that decodes many codes with one key.
-DecodeEnd DecodeCode(const Decoder& decoder, std::string_view code, std::string& text,
-                     const KeepGoing& keepGoing = {});
+DecodeEnd DecodeCode(const Decoder& decoder, std::string_view code, std::string& text, const KeepGoing& keepGoing = {});
 
 // The whole groups of a code that DecodeCode decodes with a key of this width: the steps of its run.
 std::size_t GroupCount(std::string_view code, std::size_t width);

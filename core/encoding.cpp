@@ -41,9 +41,7 @@ Encoder::Encoder(const Key& key, ColumnStream& columns)
     }
 }
 
-std::string Encoder::header() const {
-    return std::string(detail::kCodeHeaderStart) + static_cast<char>('0' + width_);
-}
+std::string Encoder::header() const { return std::string(detail::kCodeHeaderStart) + static_cast<char>('0' + width_); }
 
 template <std::size_t Stride, std::size_t Width>
 std::size_t Encoder::encodeWith(std::string_view piece, char* out) {
@@ -81,12 +79,10 @@ std::size_t Encoder::encodeWith(std::string_view piece, char* out) {
 
 std::size_t Encoder::encode(std::string_view piece, char* out) {
     if (width_ == kNarrowStride) return encodeWith<kNarrowStride, kNarrowStride>(piece, out);
-    return stride_ == kNarrowStride ? encodeWith<kNarrowStride, 0>(piece, out)
-                                    : encodeWith<kWideStride, 0>(piece, out);
+    return stride_ == kNarrowStride ? encodeWith<kNarrowStride, 0>(piece, out) : encodeWith<kWideStride, 0>(piece, out);
 }
 
-std::size_t Encoder::encodeStretch(std::uint64_t index, bool afterCarriageReturn, std::string_view stretch,
-                                   char* out) {
+std::size_t Encoder::encodeStretch(std::uint64_t index, bool afterCarriageReturn, std::string_view stretch, char* out) {
     columns_.startStretch(index);
     afterCarriageReturn_ = afterCarriageReturn;
     return encode(stretch, out);
@@ -103,8 +99,10 @@ bool EncodeText(const Key& key, ColumnStream& columns, std::string_view text, st
     std::size_t done = 0;
     bool completed = true;
     while (done < text.size()) {
-        const std::size_t slice = keepGoing ? std::min<std::size_t>(kStepsBetweenMessagePasses - done % kStepsBetweenMessagePasses, text.size() - done)
-                                            : text.size() - done;
+        const std::size_t slice =
+            keepGoing ? std::min<std::size_t>(kStepsBetweenMessagePasses - done % kStepsBetweenMessagePasses,
+                                              text.size() - done)
+                      : text.size() - done;
         out += encoder.encode(text.substr(done, slice), out);
         done += slice;
         if (keepGoing && done % kStepsBetweenMessagePasses == 0 && !keepGoing(done)) {

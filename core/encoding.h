@@ -44,7 +44,7 @@ private:
     std::size_t encodeWith(std::string_view piece, char* out);
 
     std::size_t width_;
-    std::size_t stride_;      // bytes per rendered cell
+    std::size_t stride_;       // bytes per rendered cell
     std::vector<char> cells_;  // every key code already written out, zero-padded
     ColumnStream& columns_;
     bool afterCarriageReturn_ = false;

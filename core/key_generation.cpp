@@ -18,8 +18,7 @@ constexpr std::string_view kNewKeyHeader = "0114";
 
 std::uint16_t detail::DrawUniqueCode(UsedCodes& used) {
     for (;;) {
-        const auto candidate =
-            static_cast<std::uint16_t>(randombytes_uniform(kCandidateCount) + kLowestNewCode);
+        const auto candidate = static_cast<std::uint16_t>(randombytes_uniform(kCandidateCount) + kLowestNewCode);
         if (!used.test(candidate)) {
             used.set(candidate);
             return candidate;

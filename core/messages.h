@@ -21,8 +21,7 @@ inline constexpr std::string_view kNothingToPaste = "There's nothing to paste.";
 inline constexpr std::string_view kPasteWrongFormat = "Unable to paste the code. Wrong format.";
 inline constexpr std::string_view kPasteWrongVersion = "Unable to paste the code. Wrong version.";
 
-inline constexpr std::string_view kKeyVersionMismatch =
-    "Unable to decode. The version of key file does not match.";
+inline constexpr std::string_view kKeyVersionMismatch = "Unable to decode. The version of key file does not match.";
 inline constexpr std::string_view kKeyFileWrong = "Unable to decode. The key file is wrong.";
 
 }  // namespace veskarin::messages

@@ -25,16 +25,16 @@
 // Names in a `detail` namespace are shared by the core and its tests only; a program never needs
 // them.
 
-#include "atomic_file.h"        // IWYU pragma: export
-#include "code_check.h"         // IWYU pragma: export
-#include "column_stream.h"      // IWYU pragma: export
-#include "decoding.h"           // IWYU pragma: export
-#include "encoding.h"           // IWYU pragma: export
-#include "key_generation.h"     // IWYU pragma: export
-#include "key_table.h"          // IWYU pragma: export
-#include "messages.h"           // IWYU pragma: export
-#include "number.h"             // IWYU pragma: export
-#include "pacing.h"             // IWYU pragma: export
-#include "randomness.h"         // IWYU pragma: export
-#include "result.h"             // IWYU pragma: export
-#include "text_file.h"          // IWYU pragma: export
+#include "atomic_file.h"     // IWYU pragma: export
+#include "code_check.h"      // IWYU pragma: export
+#include "column_stream.h"   // IWYU pragma: export
+#include "decoding.h"        // IWYU pragma: export
+#include "encoding.h"        // IWYU pragma: export
+#include "key_generation.h"  // IWYU pragma: export
+#include "key_table.h"       // IWYU pragma: export
+#include "messages.h"        // IWYU pragma: export
+#include "number.h"          // IWYU pragma: export
+#include "pacing.h"          // IWYU pragma: export
+#include "randomness.h"      // IWYU pragma: export
+#include "result.h"          // IWYU pragma: export
+#include "text_file.h"       // IWYU pragma: export

@@ -26,11 +26,10 @@ constexpr std::size_t kFinalCodeMemoLimit = kLongestShownText + 1;
 
 TfrmCoder::TfrmCoder(const QStringList& arguments)
     : MainWindow({"frmCoder", 465, 419, 4, "ENCODE"}),
-      dlgLoadInitial("dlgLoadInitial", "Load initial text", "Text files (*.txt)|*.txt|All files (*.*)|*.*",
-                     "txt", false),
+      dlgLoadInitial("dlgLoadInitial", "Load initial text", "Text files (*.txt)|*.txt|All files (*.*)|*.*", "txt",
+                     false),
       dlgOpenKey("dlgOpenKey", "Choose key file", "Key files (*.key)|*.key|All files (*.*)|*.*", "key", false),
-      dlgSaveCode("dlgSaveCode", "Save code", "Encoded text files (*.etx)|*.etx|All files (*.*)|*.*", "etx",
-                  true) {
+      dlgSaveCode("dlgSaveCode", "Save code", "Encoded text files (*.etx)|*.etx|All files (*.*)|*.*", "etx", true) {
     createControls();
     values_.TooLongShown = false;
     FormCreate(arguments, designedRun(), {&dlgLoadInitial, &dlgOpenKey, &dlgSaveCode},
@@ -94,9 +93,9 @@ MainWindow::RunDesign TfrmCoder::designedRun() {
                                   switchButton, spbExit, lblHyperLink},
             .copy = bbnCopy,
             .save = bbnSaveCode,
-            .hiddenWhenCompact = {mmoInitial, mmoCode, Label3, bbnLoad, bbnPaste, bbnClear, bbnEncode,
-                                  bbnBrowseKeyFile, bbnNewKey, bbnCopy, bbnSaveCode, prbInitialCapacity, spbExit, spbC,
-                                  switchButton, Bevel1, edtKeyFile, lblHyperLink},
+            .hiddenWhenCompact = {mmoInitial, mmoCode, Label3, bbnLoad, bbnPaste, bbnClear, bbnEncode, bbnBrowseKeyFile,
+                                  bbnNewKey, bbnCopy, bbnSaveCode, prbInitialCapacity, spbExit, spbC, switchButton,
+                                  Bevel1, edtKeyFile, lblHyperLink},
             .sourceLabel = Label1,
             .keyLabel = Label2,
             .logo = imgLogo,

@@ -32,8 +32,9 @@ TfrmNewKey::TfrmNewKey(TfrmCoder& frmCoder)
     Label2 = Place<QLabel>(this, "Label2", QRect(96, 72, 241, 57));
     Label2->setWordWrap(true);
     Label2->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    Label2->setText(QStringLiteral("Please note, every created key is different from the others. So if you lose "
-                                   "the key that had been used for encoding the text, this text is lost too."));
+    Label2->setText(
+        QStringLiteral("Please note, every created key is different from the others. So if you lose "
+                       "the key that had been used for encoding the text, this text is lost too."));
     prbCreation = PlaceProgressBar(this, "prbCreation", QRect(8, 136, 329, 9));
     prbCreation->setRange(0, kRowCount);
 

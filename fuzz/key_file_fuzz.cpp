@@ -45,9 +45,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // LoadKeyFile reads only this much of a file: the bytes past it must decide and change nothing.
     if (bytes.size() > veskarin::detail::kMaxKeyFileBytesRead) {
-        const auto prefixKey = veskarin::ParseKeyFile(bytes.substr(0, veskarin::detail::kMaxKeyFileBytesRead), veskarin::KeyUse::Decoding);
+        const auto prefixKey =
+            veskarin::ParseKeyFile(bytes.substr(0, veskarin::detail::kMaxKeyFileBytesRead), veskarin::KeyUse::Decoding);
         Require(key.ok() == prefixKey.ok(), "the bytes past what a reader loads decide nothing");
-        if (key.ok()) Require(SameKey(key.value(), prefixKey.value()), "the bytes past what a reader loads change nothing");
+        if (key.ok())
+            Require(SameKey(key.value(), prefixKey.value()), "the bytes past what a reader loads change nothing");
     }
     if (!key.ok()) {
         Require(key.failure() == veskarin::messages::kKeyFileUnreadable, "a bad key is unreadable");
@@ -57,7 +59,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Require(key->version.size() == 2 && !veskarin::IsNotNumber(key->version), "a numeric version");
 
     const bool canEncode = veskarin::ParseKeyFile(bytes, veskarin::KeyUse::Encoding).ok();
-    Require(canEncode == veskarin::detail::CodesFitCodeWidth(key.value()), "a key encodes when its codes fit its width");
+    Require(canEncode == veskarin::detail::CodesFitCodeWidth(key.value()),
+            "a key encodes when its codes fit its width");
     if (!canEncode) return 0;
     const auto again = veskarin::ParseKeyFile(Rendered(key.value(), bytes[2]), veskarin::KeyUse::Encoding);
     Require(again.ok() && SameKey(again.value(), key.value()), "a key written out reads the same");

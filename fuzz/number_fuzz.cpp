@@ -57,7 +57,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     const auto expected = ReferenceParse(text);
     Require(veskarin::ParseInteger(text) == expected, "ParseInteger follows the rule");
-    Require(veskarin::IsNotNumber(text) == (!expected || *expected == 9999999),
-            "IsNotNumber: no integer, or 9999999");
+    Require(veskarin::IsNotNumber(text) == (!expected || *expected == 9999999), "IsNotNumber: no integer, or 9999999");
     return 0;
 }

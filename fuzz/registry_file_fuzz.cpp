@@ -38,10 +38,12 @@ constexpr std::string_view kKey = veskarin::SettingsStore::kKeyPath;
 // The names the programs use, in another letter case too, and the key's default value.
 constexpr std::array<std::string_view, 5> kNames = {"InstallPath", "LastTopPos", "LastLeftPos", "lasttoppos", ""};
 // A position, a folder with every character that needs escaping, and texts the file cannot hold.
-constexpr std::array<std::string_view, 5> kTexts = {
-    "-40", "/opt/a \"b\" \\c\\", "", "two\nlines", std::string_view("null\0", 5)};
+constexpr std::array<std::string_view, 5> kTexts = {"-40", "/opt/a \"b\" \\c\\", "", "two\nlines",
+                                                    std::string_view("null\0", 5)};
 
-bool CanHold(std::string_view text) { return text.find_first_of(std::string_view("\r\n\0", 3)) == std::string_view::npos; }
+bool CanHold(std::string_view text) {
+    return text.find_first_of(std::string_view("\r\n\0", 3)) == std::string_view::npos;
+}
 
 }  // namespace
 

@@ -56,11 +56,10 @@ Failure RegisterInstallation(const std::string& settingsFile, const std::string&
     const auto top = UsablePosition(file, "LastTopPos");
     const auto left = UsablePosition(file, "LastLeftPos");
     const bool keyUsable = top && left && file.findValue(SettingsStore::kKeyPath, "InstallPath");
-    const bool updated =
-        keyUsable ? file.setString(SettingsStore::kKeyPath, "InstallPath", installFolder)
-                  : file.replaceKey(SettingsStore::kKeyPath, {{"InstallPath", installFolder},
-                                                              {"LastTopPos", top.value_or("0")},
-                                                              {"LastLeftPos", left.value_or("-1")}});
+    const bool updated = keyUsable ? file.setString(SettingsStore::kKeyPath, "InstallPath", installFolder)
+                                   : file.replaceKey(SettingsStore::kKeyPath, {{"InstallPath", installFolder},
+                                                                               {"LastTopPos", top.value_or("0")},
+                                                                               {"LastLeftPos", left.value_or("-1")}});
     if (!updated) return kUnfitFolderName;
     if (!ReplaceFileBytes(settingsFile, file.Serialize())) return kUnwritable;
     return std::nullopt;

@@ -17,7 +17,7 @@ enum class LineKind { Blank, KeyHeader, ValueLine, Unparseable };
 
 struct ParsedLine {
     LineKind kind = LineKind::Unparseable;
-    std::string path;        // of a key header
+    std::string path;         // of a key header
     ParsedValueLine value{};  // of a value line
 };
 
@@ -31,8 +31,7 @@ std::string AsciiLowered(std::string_view text) {
 
 bool SameIgnoringCase(std::string_view a, std::string_view b) {
     return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(),
-                      [](char x, char y) { return AsciiLower(x) == AsciiLower(y); });
+           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return AsciiLower(x) == AsciiLower(y); });
 }
 
 bool IsSpace(char c) { return c == ' ' || c == '\t'; }
@@ -129,13 +128,10 @@ bool ParseData(Cursor& cursor, RegistryFile::Value& value) {
         return true;
     }
     if (cursor.take("str(")) {
-        if (!cursor.takeNumber(10, 9, number) || !cursor.take("):") ||
-            !cursor.takeQuoted(value.data)) {
+        if (!cursor.takeNumber(10, 9, number) || !cursor.take("):") || !cursor.takeQuoted(value.data)) {
             return false;
         }
-        value.type = number == 1   ? ValueType::String
-                     : number == 2 ? ValueType::ExpandString
-                                   : ValueType::Binary;
+        value.type = number == 1 ? ValueType::String : number == 2 ? ValueType::ExpandString : ValueType::Binary;
         return true;
     }
     if (cursor.take("dword:")) {
@@ -225,8 +221,7 @@ RegistryFile RegistryFile::Parse(std::string text) {
         ParsedLine parsed = ParseLine(Content(file.line(i)));
         Section* section = file.sections_.empty() ? nullptr : &file.sections_.back();
         switch (parsed.kind) {
-            case LineKind::Blank:
-                break;
+            case LineKind::Blank: break;
             case LineKind::KeyHeader:
                 file.sections_.push_back({std::move(parsed.path), i, i + 1, false, {}});
                 section = &file.sections_.back();
@@ -237,9 +232,8 @@ RegistryFile RegistryFile::Parse(std::string text) {
                 if (!namesInSection.insert(AsciiLowered(parsed.value.name)).second) {
                     section->unreadable = true;
                 }
-                section->entries.push_back({std::move(parsed.value.name),
-                                            std::move(parsed.value.value), i,
-                                            parsed.value.nameLength});
+                section->entries.push_back(
+                    {std::move(parsed.value.name), std::move(parsed.value.value), i, parsed.value.nameLength});
                 break;
             case LineKind::Unparseable:
                 if (section != nullptr) section->unreadable = true;
@@ -254,8 +248,7 @@ std::string_view RegistryFile::line(std::size_t index) const {
     return std::string_view(text_).substr(lineStarts_[index], lineStarts_[index + 1] - lineStarts_[index]);
 }
 
-std::optional<std::size_t> RegistryFile::findSection(std::string_view keyPath,
-                                                     KeyState& state) const {
+std::optional<std::size_t> RegistryFile::findSection(std::string_view keyPath, KeyState& state) const {
     std::optional<std::size_t> found;
     state = KeyState::Missing;
     for (std::size_t i = 0; i < sections_.size(); ++i) {
@@ -276,8 +269,7 @@ RegistryFile::KeyState RegistryFile::stateOf(std::string_view keyPath) const {
     return state;
 }
 
-const RegistryFile::Value* RegistryFile::findValue(std::string_view keyPath,
-                                                   std::string_view name) const {
+const RegistryFile::Value* RegistryFile::findValue(std::string_view keyPath, std::string_view name) const {
     KeyState state = KeyState::Missing;
     const auto section = findSection(keyPath, state);
     if (!section) return nullptr;
@@ -287,24 +279,20 @@ const RegistryFile::Value* RegistryFile::findValue(std::string_view keyPath,
     return nullptr;
 }
 
-std::optional<std::string> RegistryFile::readString(std::string_view keyPath,
-                                                    std::string_view name) const {
+std::optional<std::string> RegistryFile::readString(std::string_view keyPath, std::string_view name) const {
     const Value* value = findValue(keyPath, name);
     if (value == nullptr) return std::nullopt;
     switch (value->type) {
         case ValueType::String:
-        case ValueType::ExpandString:
-            return value->data.substr(0, value->data.find('\0'));
+        case ValueType::ExpandString: return value->data.substr(0, value->data.find('\0'));
         case ValueType::Dword:
-        case ValueType::Binary:
-            break;
+        case ValueType::Binary: break;
     }
     if (value->data.empty()) return std::string();
     return std::nullopt;
 }
 
-bool RegistryFile::setString(std::string_view keyPath, std::string_view name,
-                             std::string_view text) {
+bool RegistryFile::setString(std::string_view keyPath, std::string_view name, std::string_view text) {
     if (!CanHold(text)) return false;
     KeyState state = KeyState::Missing;
     const auto section = findSection(keyPath, state);
@@ -356,8 +344,7 @@ bool RegistryFile::replaceKey(std::string_view keyPath,
 
 void RegistryFile::appendLines(std::size_t first, std::size_t end, std::string& out) const {
     std::size_t from = first;
-    for (auto changed = newLines_.lower_bound(first); changed != newLines_.end() && changed->first < end;
-         ++changed) {
+    for (auto changed = newLines_.lower_bound(first); changed != newLines_.end() && changed->first < end; ++changed) {
         out.append(text_, lineStarts_[from], lineStarts_[changed->first] - lineStarts_[from]);
         out += changed->second;
         from = changed->first + 1;

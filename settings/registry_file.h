@@ -58,8 +58,7 @@ public:
     // Replaces the key (every section of it, readable or not) by one holding just these string values,
     // in place of its first section or at the end of the file. False when a name or text cannot be
     // held.
-    bool replaceKey(std::string_view keyPath,
-                    const std::vector<std::pair<std::string, std::string>>& strings);
+    bool replaceKey(std::string_view keyPath, const std::vector<std::pair<std::string, std::string>>& strings);
 
     std::string Serialize() const;
 
@@ -87,9 +86,9 @@ private:
     // The lines [first, end) as they stand now, rewritten ones included.
     void appendLines(std::size_t first, std::size_t end, std::string& out) const;
 
-    std::string text_;                              // the file as read
-    std::vector<std::size_t> lineStarts_;           // of every line, then the end of the text
-    std::map<std::size_t, std::string> newLines_;   // lines rewritten since, by index
+    std::string text_;                             // the file as read
+    std::vector<std::size_t> lineStarts_;          // of every line, then the end of the text
+    std::map<std::size_t, std::string> newLines_;  // lines rewritten since, by index
     std::vector<Section> sections_;
 };
 

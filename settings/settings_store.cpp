@@ -21,8 +21,7 @@ std::string HomeFolder() {
 
 std::string SettingsStore::DefaultFilePath() {
     const char* config = std::getenv("XDG_CONFIG_HOME");
-    const std::string configHome =
-        config != nullptr && config[0] == '/' ? config : HomeFolder() + "/.config";
+    const std::string configHome = config != nullptr && config[0] == '/' ? config : HomeFolder() + "/.config";
     return configHome + "/veskarin/settings.reg";
 }
 
@@ -42,18 +41,15 @@ bool SettingsStore::openKey(const Snapshot& snapshot) {
 }
 
 bool SettingsStore::valueExists(const Snapshot& snapshot, std::string_view name) const {
-    return !openKeyPath_.empty() && snapshot.file_ &&
-           snapshot.file_->findValue(openKeyPath_, name) != nullptr;
+    return !openKeyPath_.empty() && snapshot.file_ && snapshot.file_->findValue(openKeyPath_, name) != nullptr;
 }
 
-std::optional<std::string> SettingsStore::readString(const Snapshot& snapshot,
-                                                     std::string_view name) const {
+std::optional<std::string> SettingsStore::readString(const Snapshot& snapshot, std::string_view name) const {
     if (openKeyPath_.empty() || !snapshot.file_) return std::nullopt;
     return snapshot.file_->readString(openKeyPath_, name);
 }
 
-bool SettingsStore::writeStrings(
-    std::initializer_list<std::pair<std::string_view, std::string_view>> namedTexts) {
+bool SettingsStore::writeStrings(std::initializer_list<std::pair<std::string_view, std::string_view>> namedTexts) {
     if (openKeyPath_.empty()) return false;
     auto content = ReadFileBytes(filePath_);
     if (!content) return false;

@@ -72,9 +72,7 @@ StartMode ExamineCommandLine(const QStringList& arguments, const QString& verb) 
     return mode;
 }
 
-QString NameWithoutFolder(const QString& fileName) {
-    return fileName.mid(fileName.lastIndexOf(QLatin1Char('/')) + 1);
-}
+QString NameWithoutFolder(const QString& fileName) { return fileName.mid(fileName.lastIndexOf(QLatin1Char('/')) + 1); }
 
 QString WithExtension(const QString& fileName, const QString& extension) {
     const qsizetype nameStart = fileName.lastIndexOf(QLatin1Char('/')) + 1;

@@ -89,8 +89,7 @@ QStringList NameFiltersFromBarForm(const QString& filter) {
             pattern = pattern.trimmed();
             if (pattern == QStringLiteral("*.*")) pattern = QStringLiteral("*");
         }
-        nameFilters << description + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) +
-                           QLatin1Char(')');
+        nameFilters << description + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) + QLatin1Char(')');
     }
     return nameFilters;
 }

@@ -7,8 +7,7 @@
 
 namespace veskarin {
 
-FileDialog::FileDialog(QString objectName, QString title, QString filter,
-                       QString defaultExtension, bool save)
+FileDialog::FileDialog(QString objectName, QString title, QString filter, QString defaultExtension, bool save)
     : objectName_(std::move(objectName)),
       title_(std::move(title)),
       filter_(std::move(filter)),
@@ -18,8 +17,8 @@ FileDialog::FileDialog(QString objectName, QString title, QString filter,
 void FileDialog::setInitialDir(const QString& dir) { initialDir_ = dir; }
 
 std::optional<QString> FileDialog::execute(QWidget* parent) {
-    const FileDialogRequest request{objectName_, title_,        filter_, defaultExtension_,
-                                    initialDir_, filterIndex_, save_,  keepInSight_};
+    const FileDialogRequest request{objectName_, title_,       filter_, defaultExtension_,
+                                    initialDir_, filterIndex_, save_,   keepInSight_};
     std::optional<QString> chosen = TheDesktop().runFileDialog(parent, request);
     if (!chosen || chosen->isEmpty()) return std::nullopt;
     const QFileInfo file(*chosen);

@@ -13,8 +13,7 @@ namespace veskarin {
 class FileDialog {
 public:
     // `filter` in the bar form of FileDialogRequest; `defaultExtension` without the dot.
-    FileDialog(QString objectName, QString title, QString filter, QString defaultExtension,
-               bool save);
+    FileDialog(QString objectName, QString title, QString filter, QString defaultExtension, bool save);
 
     void setInitialDir(const QString& dir);
     // A part of the screen (global coordinates) that the dialog opens clear of, below it.

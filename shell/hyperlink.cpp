@@ -23,9 +23,7 @@ bool LabelClicks::isClick(const QWidget& label, const QEvent& event) {
         case QEvent::MouseButtonPress:
             leftPressed_ = leftPressed_ || static_cast<const QMouseEvent&>(event).button() == Qt::LeftButton;
             return false;
-        case QEvent::MouseButtonDblClick:
-            leftPressed_ = false;
-            return false;
+        case QEvent::MouseButtonDblClick: leftPressed_ = false; return false;
         case QEvent::MouseButtonRelease: {
             const auto& mouse = static_cast<const QMouseEvent&>(event);
             if (mouse.button() != Qt::LeftButton) return false;
@@ -33,8 +31,7 @@ bool LabelClicks::isClick(const QWidget& label, const QEvent& event) {
             leftPressed_ = false;
             return pressedHere && label.rect().contains(mouse.position().toPoint());
         }
-        default:
-            return false;
+        default: return false;
     }
 }
 
@@ -65,15 +62,12 @@ bool HyperLink::eventFilter(QObject* watched, QEvent* event) {
         const bool click = clicks_.isClick(*lblHyperLink, *event);
         switch (event->type()) {
             case QEvent::MouseButtonPress:
-            case QEvent::MouseButtonDblClick:
-                setUnderlined(false);
-                break;
+            case QEvent::MouseButtonDblClick: setUnderlined(false); break;
             case QEvent::MouseButtonRelease:
                 if (click) lblHyperLinkClick();
                 setUnderlined(true);
                 break;
-            default:
-                break;
+            default: break;
         }
     }
     return QObject::eventFilter(watched, event);
@@ -87,8 +81,6 @@ void HyperLink::setUnderlined(bool underlined) {
 
 void HyperLink::lblHyperLinkClick() { LaunchFile(QString::fromUtf8(kWebAddress)); }
 
-void HyperLink::copy1Click() {
-    TheDesktop().setClipboardText(QString::fromUtf8(kWebAddress) + QLatin1Char('/'));
-}
+void HyperLink::copy1Click() { TheDesktop().setClipboardText(QString::fromUtf8(kWebAddress) + QLatin1Char('/')); }
 
 }  // namespace veskarin

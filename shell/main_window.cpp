@@ -31,8 +31,7 @@ constexpr int kCompactGap = 6;
 
 }  // namespace
 
-MainWindow::MainWindow(const WindowDesign& design)
-    : design_(design) {
+MainWindow::MainWindow(const WindowDesign& design) : design_(design) {
     setObjectName(QString::fromLatin1(design.objectName));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);

@@ -75,7 +75,7 @@ protected:
         const char* objectName;
         int clientWidth;
         int clientHeight;
-        int windowCount;  // windows created at start-up, this one included
+        int windowCount;   // windows created at start-up, this one included
         const char* verb;  // of the quick mode on the command line
     };
     explicit MainWindow(const WindowDesign& design);
@@ -99,7 +99,7 @@ protected:
         QPushButton* cancel;
         FileDialog* keyDialog;
         FileDialog* saveDialog;
-        KeyUse keyFor;  // a key to encode with must also fit its code width
+        KeyUse keyFor;            // a key to encode with must also fit its code width
         QString resultExtension;  // of the file a quick run writes beside its input
         // The program's own steps. Loading and saving show their own failure; `run` hands its body to
         // runInWindow().

@@ -7,10 +7,8 @@
 namespace veskarin::messages {
 
 // The settings store's reader shows these when the installation is missing or damaged.
-inline constexpr std::string_view kNotInstalledProperly =
-    "The application has not been installed properly.";
-inline constexpr std::string_view kNotInstalledCorrectly =
-    "The application has not been installed correctly.";
+inline constexpr std::string_view kNotInstalledProperly = "The application has not been installed properly.";
+inline constexpr std::string_view kNotInstalledCorrectly = "The application has not been installed correctly.";
 
 inline constexpr std::string_view kCannotPasteText = "Unable to paste the text.";
 inline constexpr std::string_view kCannotCopyCode = "Unable to copy the code.";

@@ -110,10 +110,12 @@ struct Pipe {
 // Everything that arrives on a descriptor until its end, read by a thread of its own.
 class Collector {
 public:
-    explicit Collector(int fd) : thread_([this, fd] {
-        char buffer[65536];
-        for (ssize_t got; (got = ::read(fd, buffer, sizeof buffer)) > 0;) bytes_.append(buffer, static_cast<std::size_t>(got));
-    }) {}
+    explicit Collector(int fd)
+        : thread_([this, fd] {
+              char buffer[65536];
+              for (ssize_t got; (got = ::read(fd, buffer, sizeof buffer)) > 0;)
+                  bytes_.append(buffer, static_cast<std::size_t>(got));
+          }) {}
     const std::string& bytes() {
         if (thread_.joinable()) thread_.join();
         return bytes_;
@@ -202,7 +204,8 @@ protected:
 std::string Line(std::string_view sentence) { return std::string(sentence) + "\n"; }
 
 TEST_F(CliTest, HelpAndVersionSucceed) {
-    for (const auto& args : std::vector<std::vector<std::string>>{{"--help"}, {"-h"}, {"decode", "--help"}, {"--version"}}) {
+    for (const auto& args :
+         std::vector<std::vector<std::string>>{{"--help"}, {"-h"}, {"decode", "--help"}, {"--version"}}) {
         SCOPED_TRACE(args.front());
         const Outcome run = Veskarin(args);
         EXPECT_EQ(run.status, 0);
@@ -288,11 +291,14 @@ TEST_F(CliTest, RoundTripThroughPipes) {
 }
 
 TEST_F(CliTest, Byte26EndsWhatIsReadAndWhatFollowsIsCounted) {
-    const Outcome encoded = Veskarin({"encode", "-k", key}, Given("in.txt", "AB\x1a" "CD"));
+    const Outcome encoded = Veskarin({"encode", "-k", key}, Given("in.txt",
+                                                                  "AB\x1a"
+                                                                  "CD"));
     ASSERT_EQ(encoded.status, 0);
     EXPECT_EQ(encoded.out.size(), 4u + 2u * 4u);
     EXPECT_EQ(encoded.err, "2 bytes after the end mark (byte 26) were left out.\n");
-    const Outcome decoded = Veskarin({"decode", "-k", key}, Given("in.etx", encoded.out + "\x1a" "rubbish\r\n"));
+    const Outcome decoded = Veskarin({"decode", "-k", key}, Given("in.etx", encoded.out + "\x1a"
+                                                                                          "rubbish\r\n"));
     ASSERT_EQ(decoded.status, 0) << decoded.err;
     EXPECT_EQ(decoded.out, "AB");
     EXPECT_EQ(decoded.err, "9 bytes after the end mark (byte 26) were left out.\n");
@@ -321,7 +327,9 @@ TEST_F(CliTest, Byte26EndsWhatIsReadAndWhatFollowsIsCounted) {
 }
 
 TEST_F(CliTest, AnEmptyTextEncodesToNothing) {
-    for (const std::string_view text : {"", "\x1a" "after the mark"}) {
+    for (const std::string_view text : {"",
+                                        "\x1a"
+                                        "after the mark"}) {
         const Outcome toStdout = Veskarin({"encode", "-k", key}, Given("in.txt", text));
         EXPECT_EQ(toStdout.status, 0);
         EXPECT_EQ(toStdout.out, "");
@@ -362,17 +370,30 @@ TEST_F(CliTest, AFailureWritesNothing) {
         {"decode, damaged key", {"decode", "-k", damaged, good}, messages::kKeyFileUnreadable},
         {"decode, no input", {"decode", "-k", sequential, missing}, messages::kCannotOpenFile},
         {"decode, empty code", {"decode", "-k", sequential, Given("empty.etx", "")}, messages::kNothingToLoad},
-        {"decode, line end", {"decode", "-k", sequential, Given("crlf.etx", code + "\r\n")}, messages::kLoadWrongFormat},
-        {"decode, line end before the missing key", {"decode", "-k", missing, dir.file("crlf.etx")}, messages::kLoadWrongFormat},
+        {"decode, line end",
+         {"decode", "-k", sequential, Given("crlf.etx", code + "\r\n")},
+         messages::kLoadWrongFormat},
+        {"decode, line end before the missing key",
+         {"decode", "-k", missing, dir.file("crlf.etx")},
+         messages::kLoadWrongFormat},
         {"decode, one digit", {"decode", "-k", sequential, Given("1.etx", "1")}, messages::kLoadWrongFormat},
         {"decode, two digits", {"decode", "-k", sequential, Given("01.etx", "01")}, messages::kLoadWrongFormat},
         {"decode, three digits", {"decode", "-k", sequential, Given("021.etx", "021")}, messages::kLoadWrongVersion},
-        {"decode, version 2", {"decode", "-k", sequential, Given("v2.etx", "02" + code.substr(2))}, messages::kLoadWrongVersion},
+        {"decode, version 2",
+         {"decode", "-k", sequential, Given("v2.etx", "02" + code.substr(2))},
+         messages::kLoadWrongVersion},
         {"decode, width 0", {"decode", "-k", sequential, Given("w0.etx", "0110")}, messages::kLoadWrongFormat},
-        {"decode, width not dividing", {"decode", "-k", sequential, Given("odd.etx", code + "1")}, messages::kLoadWrongFormat},
-        {"decode, bad code from standard input", {"decode", "-k", sequential}, messages::kLoadWrongFormat, dir.file("crlf.etx")},
+        {"decode, width not dividing",
+         {"decode", "-k", sequential, Given("odd.etx", code + "1")},
+         messages::kLoadWrongFormat},
+        {"decode, bad code from standard input",
+         {"decode", "-k", sequential},
+         messages::kLoadWrongFormat,
+         dir.file("crlf.etx")},
         {"decode, key of another version", {"decode", "-k", otherVersion, good}, messages::kKeyVersionMismatch},
-        {"decode, repeated key code met", {"decode", "-k", repeatKey, Given("meets.etx", CodeOf("BAB", sequential).substr(0, 8) + "2155")}, messages::kKeyFileWrong},
+        {"decode, repeated key code met",
+         {"decode", "-k", repeatKey, Given("meets.etx", CodeOf("BAB", sequential).substr(0, 8) + "2155")},
+         messages::kKeyFileWrong},
     };
     static_assert(1000 + (RowOfByte('A') - 1) * kColumnCount == 2155);
 
@@ -482,9 +503,8 @@ TEST_F(CliTest, AnInterruptedRunLeavesNoTemporaryFile) {
         bool ignoredAtStart = false;  // as nohup leaves SIGHUP: the run goes on
     };
     const Case cases[] = {
-        {"encode", SIGINT}, {"encode", SIGTERM}, {"encode", SIGHUP},
-        {"decode", SIGINT}, {"decode", SIGTERM}, {"decode", SIGHUP},
-        {"decode", SIGHUP, true},
+        {"encode", SIGINT},  {"encode", SIGTERM}, {"encode", SIGHUP},       {"decode", SIGINT},
+        {"decode", SIGTERM}, {"decode", SIGHUP},  {"decode", SIGHUP, true},
     };
     const std::string out = Given("out.txt", "precious");
     const auto entries = dir.entries();
@@ -550,7 +570,8 @@ int InterruptedAtItsFlush(std::vector<std::string> args, int signalNumber) {
         if (WSTOPSIG(status) != (SIGTRAP | 0x80)) continue;
         __ptrace_syscall_info info{};
         ::ptrace(PTRACE_GET_SYSCALL_INFO, pid, sizeof info, &info);
-        if (info.op == PTRACE_SYSCALL_INFO_ENTRY && (info.entry.nr == SYS_fsync || info.entry.nr == SYS_fdatasync)) break;
+        if (info.op == PTRACE_SYSCALL_INFO_ENTRY && (info.entry.nr == SYS_fsync || info.entry.nr == SYS_fdatasync))
+            break;
     }
     ::kill(pid, signalNumber);
     ::ptrace(PTRACE_DETACH, pid, nullptr, nullptr);
@@ -583,7 +604,8 @@ TEST_F(CliTest, AnInterruptedNewKeyLeavesNoTemporaryFile) {
 std::string Drain(int fd) {
     std::string bytes;
     char buffer[65536];
-    for (ssize_t got; (got = ::read(fd, buffer, sizeof buffer)) > 0;) bytes.append(buffer, static_cast<std::size_t>(got));
+    for (ssize_t got; (got = ::read(fd, buffer, sizeof buffer)) > 0;)
+        bytes.append(buffer, static_cast<std::size_t>(got));
     return bytes;
 }
 
@@ -600,11 +622,11 @@ TEST_F(CliTest, DevicesFifosSocketsAndDescriptorsAreWrittenWhereTheyAre) {
 
     const std::string fifo = dir.file("fifo"), device = dir.file("null"), socketPath = dir.file("socket");
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-    const int fifoReader = ::open(fifo.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);  // a reader that never blocks a writer
+    const int fifoReader =
+        ::open(fifo.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);  // a reader that never blocks a writer
     // The null device's own numbers, in a node of the test's folder; it cannot be made without root,
     // nor used on a file system mounted without devices.
-    const bool haveDevice = ::mknod(device.c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0 &&
-                            WriteFileInPlace(device, "");
+    const bool haveDevice = ::mknod(device.c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0 && WriteFileInPlace(device, "");
     const int listener = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
@@ -692,8 +714,9 @@ TEST_F(CliTest, TheKeyFileIsNeverTheOutput) {
     for (const auto& c : cases) {
         for (const bool encode : {true, false}) {
             SCOPED_TRACE(::testing::Message() << c.name << (encode ? ", encode" : ", decode"));
-            const Outcome run = Veskarin({encode ? "encode" : "decode", "-k", c.keyFile, "-o", c.output, encode ? letter : code},
-                                         "/dev/null", key, O_APPEND);
+            const Outcome run =
+                Veskarin({encode ? "encode" : "decode", "-k", c.keyFile, "-o", c.output, encode ? letter : code},
+                         "/dev/null", key, O_APPEND);
             EXPECT_EQ(run.status, 1);
             EXPECT_EQ(run.err, "The output file is the key file.\n");
             EXPECT_EQ(ReadFile(key), keyBytes);

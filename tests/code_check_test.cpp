@@ -38,34 +38,24 @@ TEST_P(CheckCodeTest, GivesTheSentenceOfTheFirstFailingTestInBothModes) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, CheckCodeTest, ::testing::Values(
-    CheckCase{"", Verdict::Nothing},
-    CheckCase{"0114", Verdict::Passes},
-    CheckCase{"011412345678", Verdict::Passes},
-    CheckCase{"0194", Verdict::Passes},          // the third character is not tested
-    CheckCase{"0113123", Verdict::Passes},
-    CheckCase{"01151234512345", Verdict::Passes},
-    CheckCase{"01141234\r\n", Verdict::WrongFormat},
-    CheckCase{"01141234\n", Verdict::WrongFormat},
-    CheckCase{"0114 1234", Verdict::WrongFormat},
-    CheckCase{"a114", Verdict::WrongFormat},    // a non-digit is found before the version
-    CheckCase{"02141234x", Verdict::WrongFormat},
-    CheckCase{"011A", Verdict::WrongFormat},
-    CheckCase{"1", Verdict::WrongFormat},
-    CheckCase{"0", Verdict::WrongVersion},
-    CheckCase{"2", Verdict::WrongVersion},
-    CheckCase{"01", Verdict::WrongFormat},
-    CheckCase{"11", Verdict::WrongVersion},
-    CheckCase{"10", Verdict::WrongVersion},
-    CheckCase{"011", Verdict::WrongFormat},
-    CheckCase{"021", Verdict::WrongVersion},
-    CheckCase{"0214", Verdict::WrongVersion},
-    CheckCase{"1114", Verdict::WrongVersion},
-    CheckCase{"0110", Verdict::WrongFormat},
-    CheckCase{"01101234", Verdict::WrongFormat},
-    CheckCase{"01141", Verdict::WrongFormat},
-    CheckCase{"0114123", Verdict::WrongFormat},
-    CheckCase{"01131234", Verdict::WrongFormat}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CheckCodeTest,
+    ::testing::Values(CheckCase{"", Verdict::Nothing}, CheckCase{"0114", Verdict::Passes},
+                      CheckCase{"011412345678", Verdict::Passes},
+                      CheckCase{"0194", Verdict::Passes},  // the third character is not tested
+                      CheckCase{"0113123", Verdict::Passes}, CheckCase{"01151234512345", Verdict::Passes},
+                      CheckCase{"01141234\r\n", Verdict::WrongFormat}, CheckCase{"01141234\n", Verdict::WrongFormat},
+                      CheckCase{"0114 1234", Verdict::WrongFormat},
+                      CheckCase{"a114", Verdict::WrongFormat},  // a non-digit is found before the version
+                      CheckCase{"02141234x", Verdict::WrongFormat}, CheckCase{"011A", Verdict::WrongFormat},
+                      CheckCase{"1", Verdict::WrongFormat}, CheckCase{"0", Verdict::WrongVersion},
+                      CheckCase{"2", Verdict::WrongVersion}, CheckCase{"01", Verdict::WrongFormat},
+                      CheckCase{"11", Verdict::WrongVersion}, CheckCase{"10", Verdict::WrongVersion},
+                      CheckCase{"011", Verdict::WrongFormat}, CheckCase{"021", Verdict::WrongVersion},
+                      CheckCase{"0214", Verdict::WrongVersion}, CheckCase{"1114", Verdict::WrongVersion},
+                      CheckCase{"0110", Verdict::WrongFormat}, CheckCase{"01101234", Verdict::WrongFormat},
+                      CheckCase{"01141", Verdict::WrongFormat}, CheckCase{"0114123", Verdict::WrongFormat},
+                      CheckCase{"01131234", Verdict::WrongFormat}));
 
 }  // namespace
 }  // namespace veskarin

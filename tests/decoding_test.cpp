@@ -42,7 +42,8 @@ protected:
 };
 
 TEST_F(DecodingTest, GivesEachGroupTheSymbolOfItsCell) {
-    const std::string code = CodeOf({Group('A', 3), Group('\r', 35), Group('B', 1), Group('\t', 17), Group(' ', 2), Group(0xFF, 9)});
+    const std::string code =
+        CodeOf({Group('A', 3), Group('\r', 35), Group('B', 1), Group('\t', 17), Group(' ', 2), Group(0xFF, 9)});
     EXPECT_EQ(DecodeCode(key, code, LineBreak::CrLf, text), DecodeEnd::Finished);
     EXPECT_EQ(text, "A\r\nB\t \xff");
     EXPECT_EQ(DecodeCode(key, code, LineBreak::Lf, text), DecodeEnd::Finished);
@@ -56,7 +57,8 @@ TEST_F(DecodingTest, ReadsEveryFourDigitGroup) {
     for (int value = 0; value <= 9999; ++value) {
         const std::string digits = std::to_string(value);
         groups.push_back(std::string(4 - digits.size(), '0') + digits);
-        const int row = value < 1000 || value > 8909 ? 0 : testing::RowOfSequentialCode(static_cast<std::uint16_t>(value));
+        const int row =
+            value < 1000 || value > 8909 ? 0 : testing::RowOfSequentialCode(static_cast<std::uint16_t>(value));
         const std::string symbol = row == 0 ? "" : row == kTabRow ? "\t" : std::string(1, static_cast<char>(row + 31));
         crLfSymbols.push_back(row == kLineBreakRow ? "\r\n" : symbol);
         lfSymbols.push_back(row == kLineBreakRow ? "\n" : symbol);
@@ -149,11 +151,7 @@ TEST_F(DecodingTest, AsksWhetherToGoOnBeforeEvery50thGroup) {
         std::size_t decoded;
     };
     const PacingCase cases[] = {
-        {49, 0, {}, 49},
-        {50, 0, {50}, 50},
-        {120, 0, {50, 100}, 120},
-        {120, 50, {50}, 49},
-        {120, 100, {50, 100}, 99},
+        {49, 0, {}, 49}, {50, 0, {50}, 50}, {120, 0, {50, 100}, 120}, {120, 50, {50}, 49}, {120, 100, {50, 100}, 99},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.groups << " groups, stop at " << c.stopAt);

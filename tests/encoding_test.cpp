@@ -61,7 +61,9 @@ TEST_F(EncodingTest, EachSymbolGivesOneGroupOfItsRow) {
         {"\xff", {224}},
         {"\t", {226}},
         {"\x1f", {}},
-        {"a\x1f" "b", {66, 67}},
+        {"a\x1f"
+         "b",
+         {66, 67}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(std::string(c.text)));
@@ -81,7 +83,8 @@ TEST_F(EncodingTest, ALineBreakSplitBetweenPiecesStaysOne) {
         Encoder encoder(key, sameColumns);
         std::string code = encoder.header();
         std::vector<char> out(encoder.maxOutput(text.size()));
-        for (const std::string_view piece : {std::string_view(text).substr(0, split), std::string_view(text).substr(split)}) {
+        for (const std::string_view piece :
+             {std::string_view(text).substr(0, split), std::string_view(text).substr(split)}) {
             code.append(out.data(), encoder.encode(piece, out.data()));
         }
         EXPECT_EQ(code, whole);
@@ -182,7 +185,8 @@ TEST_F(EncodingTest, ShortCodesArePaddedToTheCodeWidth) {
         ASSERT_EQ(code.size(), 4u + 3u * static_cast<unsigned>(width));
         EXPECT_EQ(code.substr(0, 4), header);
         for (std::size_t at = 4; at < code.size(); at += static_cast<std::size_t>(width)) {
-            EXPECT_EQ(code.substr(at, static_cast<std::size_t>(width) - 4), std::string(static_cast<std::size_t>(width) - 4, '0'));
+            EXPECT_EQ(code.substr(at, static_cast<std::size_t>(width) - 4),
+                      std::string(static_cast<std::size_t>(width) - 4, '0'));
         }
         std::string text;
         ASSERT_EQ(DecodeCode(wide, code, LineBreak::CrLf, text), DecodeEnd::Finished);
@@ -204,11 +208,7 @@ TEST_F(EncodingTest, AsksWhetherToGoOnAfterEvery50thByte) {
         std::size_t groups;
     };
     const PacingCase cases[] = {
-        {49, 0, {}, 49},
-        {50, 0, {50}, 50},
-        {120, 0, {50, 100}, 120},
-        {120, 50, {50}, 50},
-        {120, 100, {50, 100}, 100},
+        {49, 0, {}, 49}, {50, 0, {50}, 50}, {120, 0, {50, 100}, 120}, {120, 50, {50}, 50}, {120, 100, {50, 100}, 100},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.length << " bytes, stop at " << c.stopAt);

@@ -54,9 +54,9 @@ struct Target {
 };
 
 enum class Expect {
-    Written,   // the final target holds the new bytes, as a regular file; links stay links
-    Refused,   // the writer fails; the final target stays as it was
-    InPlace,   // written into the target, which stays what it was (a device, a FIFO)
+    Written,  // the final target holds the new bytes, as a regular file; links stay links
+    Refused,  // the writer fails; the final target stays as it was
+    InPlace,  // written into the target, which stays what it was (a device, a FIFO)
 };
 
 enum class Operation { WholeFile, Streaming, WithoutReplacing };
@@ -87,7 +87,8 @@ Outcome Perform(Operation operation, const Target& target) {
     const std::string_view bytes = kNew;
     outcome.written = file.open() && file.write(bytes.substr(0, 4)) && file.write(bytes.substr(4));
     outcome.temporaryModesWhileWritten = TemporaryModes(FolderOf(target.finalPath));
-    outcome.written = outcome.written &&
+    outcome.written =
+        outcome.written &&
         file.commit(operation == Operation::WithoutReplacing ? AtomicFile::Replace::No : AtomicFile::Replace::Yes);
     outcome.error = errno;
     return outcome;
@@ -98,9 +99,9 @@ class FileTargetsTest;
 struct TargetCase {
     const char* name;
     Target (*make)(FileTargetsTest& test);
-    Expect replacing;         // written whole or streamed
+    Expect replacing;  // written whole or streamed
     Expect withoutReplacing;
-    int refusal = 0;          // errno of a refusal, when it tells something
+    int refusal = 0;  // errno of a refusal, when it tells something
     void (*alsoCheck)(const Target& target) = nullptr;
 };
 
@@ -139,10 +140,13 @@ Target MakeFifo(FileTargetsTest& test) {
 }
 
 const TargetCase kTargets[] = {
-    {"NewFile", [](FileTargetsTest& t) { return Target{t.file("letter.etx"), t.file("letter.etx")}; },
+    {"NewFile",
+     [](FileTargetsTest& t) {
+         return Target{t.file("letter.etx"), t.file("letter.etx")};
+     },
      Expect::Written, Expect::Written},
-    {"RegularFile", [](FileTargetsTest& t) { return t.existing(t.file("letter.etx")); },
-     Expect::Written, Expect::Refused, EEXIST},
+    {"RegularFile", [](FileTargetsTest& t) { return t.existing(t.file("letter.etx")); }, Expect::Written,
+     Expect::Refused, EEXIST},
     {"Symlink",
      [](FileTargetsTest& t) {
          const std::string real = t.existing(t.folder("real") + "/letter.etx").path;
@@ -157,12 +161,10 @@ const TargetCase kTargets[] = {
      },
      Expect::Written, Expect::Refused, EEXIST},
     {"DanglingLink",
-     [](FileTargetsTest& t) {
-         return t.link(t.file("letter.etx"), "real/new.etx", t.folder("real") + "/new.etx");
-     },
+     [](FileTargetsTest& t) { return t.link(t.file("letter.etx"), "real/new.etx", t.folder("real") + "/new.etx"); },
      Expect::Written, Expect::Written},
-    {"LongestName", [](FileTargetsTest& t) { return t.existing(t.file(std::string(255, 'n'))); },
-     Expect::Written, Expect::Refused, EEXIST},
+    {"LongestName", [](FileTargetsTest& t) { return t.existing(t.file(std::string(255, 'n'))); }, Expect::Written,
+     Expect::Refused, EEXIST},
     {"LongestNewName",
      [](FileTargetsTest& t) {
          // A name of 255 bytes, the last characters two-byte ones.
@@ -209,8 +211,7 @@ const TargetCase kTargets[] = {
          return Target{null, null};
      },
      Expect::InPlace, Expect::Refused, EEXIST},
-    {"LinkToADevice",
-     [](FileTargetsTest& t) { return t.link(t.file("out"), "/dev/null", "/dev/null"); },
+    {"LinkToADevice", [](FileTargetsTest& t) { return t.link(t.file("out"), "/dev/null", "/dev/null"); },
      Expect::InPlace, Expect::Refused, EEXIST},
     // /dev/stdout names standard output through /proc: written as standard output is, never replaced.
     {"StandardOutputToAPipe",
@@ -230,10 +231,11 @@ const TargetCase kTargets[] = {
          return t.link(t.file("stdout"), "/proc/self/fd/" + std::to_string(fd), t.file("stdout"));
      },
      Expect::InPlace, Expect::Refused, EEXIST,
-     [](const Target& target) {
-         EXPECT_EQ(testing::ReadFile(FolderOf(target.path) + "/redirected.txt"), kNew);
-     }},
-    {"Folder", [](FileTargetsTest& t) { return Target{t.folder("letter.etx"), t.file("letter.etx")}; },
+     [](const Target& target) { EXPECT_EQ(testing::ReadFile(FolderOf(target.path) + "/redirected.txt"), kNew); }},
+    {"Folder",
+     [](FileTargetsTest& t) {
+         return Target{t.folder("letter.etx"), t.file("letter.etx")};
+     },
      Expect::Refused, Expect::Refused, EISDIR},
     {"FullDisk",
      [](FileTargetsTest& t) {
@@ -306,8 +308,7 @@ INSTANTIATE_TEST_SUITE_P(Targets, FileTargetsTest,
                                             ::testing::Values(Operation::WholeFile, Operation::Streaming,
                                                               Operation::WithoutReplacing)),
                          [](const auto& info) {
-                             return std::string(std::get<0>(info.param).name) +
-                                    OperationName(std::get<1>(info.param));
+                             return std::string(std::get<0>(info.param).name) + OperationName(std::get<1>(info.param));
                          });
 
 // Runs `write` as the user nobody in a child process; gives its errno, or 0 when it wrote.
@@ -343,8 +344,7 @@ TEST_F(OtherUserTest, AFileTheUserMayNotWriteIsRefusedAndKept) {
     // A file the user made read-only; another user's file anyone may write, which the user could
     // only replace by taking it over.
     for (const Case& c : {Case{"ReadOnly", kNobody, 0400, EACCES}, Case{"OtherOwner", 0, 0666, EPERM}}) {
-        for (const Operation operation :
-             {Operation::WholeFile, Operation::Streaming, Operation::WithoutReplacing}) {
+        for (const Operation operation : {Operation::WholeFile, Operation::Streaming, Operation::WithoutReplacing}) {
             SCOPED_TRACE(std::string(c.name) + OperationName(operation));
             testing::WriteFile(target, kOld);
             ASSERT_EQ(::chown(target.c_str(), c.owner, c.owner), 0);

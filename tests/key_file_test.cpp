@@ -26,9 +26,7 @@ struct KeyFileCase {
     std::uint16_t last = 8909;
 };
 
-std::string Inserted(std::string bytes, std::size_t at, std::string_view what) {
-    return bytes.insert(at, what);
-}
+std::string Inserted(std::string bytes, std::size_t at, std::string_view what) { return bytes.insert(at, what); }
 
 std::string Replaced(std::string bytes, std::size_t at, char with) {
     bytes[at] = with;
@@ -66,7 +64,11 @@ std::vector<KeyFileCase> KeyFileCases() {
         {"code width a letter", "011A" + codesAlone, false},
         {"any minor version character", "01x4" + codesAlone, true},
         {"carriage return as minor version", "01\r4" + codesAlone, false},
-        {"byte 26 as minor version", std::string("01\x1a" "4") + codesAlone, false},
+        {"byte 26 as minor version",
+         std::string("01\x1a"
+                     "4") +
+             codesAlone,
+         false},
         {"version of a space and 1", " 114" + codesAlone, true, " 1"},
         {"version of a plus sign and 1", "+114" + codesAlone, true, "+1"},
         {"version of 1 and a space", "1 14" + codesAlone, false},
@@ -186,8 +188,8 @@ TEST_F(LoadKeyFileTest, RefusesAKeyTooWideToEncodeWith) {
 
 TEST_F(LoadKeyFileTest, ReportsAnyFileItCannotReadAsNotFound) {
     ASSERT_EQ(::mkfifo(dir.file("fifo").c_str(), 0600), 0);
-    for (const std::string& name : {dir.file("missing.key"), dir.path(), std::string(), dir.file("fifo"),
-                                    dir.file("no/such/folder.key")}) {
+    for (const std::string& name :
+         {dir.file("missing.key"), dir.path(), std::string(), dir.file("fifo"), dir.file("no/such/folder.key")}) {
         SCOPED_TRACE(name);
         const auto key = LoadKeyFile(name, KeyUse::Decoding);
         ASSERT_FALSE(key.ok());

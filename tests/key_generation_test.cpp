@@ -63,8 +63,7 @@ TEST_F(WriteKeyFileTest, WritesAFileForItsOwnerAlone) {
 
 TEST_F(WriteKeyFileTest, ReplacesAnExistingFileOnlyWhenAllowed) {
     testing::WriteFile(dir.file("old.key"), "kept");
-    EXPECT_EQ(WriteKeyFile(dir.file("old.key"), codes, AtomicFile::Replace::No),
-              messages::kCannotCreateKeyFile);
+    EXPECT_EQ(WriteKeyFile(dir.file("old.key"), codes, AtomicFile::Replace::No), messages::kCannotCreateKeyFile);
     EXPECT_EQ(testing::ReadFile(dir.file("old.key")), "kept");
     EXPECT_FALSE(WriteKeyFile(dir.file("old.key"), codes, AtomicFile::Replace::Yes));
     EXPECT_EQ(testing::ReadFile(dir.file("old.key")), RenderKeyFile(codes));

@@ -118,7 +118,8 @@ protected:
         std::string buffer(encoder.maxOutput(stretchBytes), '\0');
         for (std::size_t at = 0, index = 0; at < text.size(); at += stretchBytes, ++index) {
             const bool afterCarriageReturn = at > 0 && text[at - 1] == '\r';
-            code.append(buffer.data(), encoder.encodeStretch(index, afterCarriageReturn, text.substr(at, stretchBytes), buffer.data()));
+            code.append(buffer.data(), encoder.encodeStretch(index, afterCarriageReturn, text.substr(at, stretchBytes),
+                                                             buffer.data()));
         }
         return code;
     }
@@ -183,9 +184,9 @@ TEST_F(StretchesTest, AFailureInAnyStretchIsFoundInTheFirstFailingOrder) {
         Failure failure;
     };
     const Case cases[] = {
-        {fine + group, messages::kKeyFileWrong},                         // in the last stretch
+        {fine + group, messages::kKeyFileWrong},  // in the last stretch
         {fine.substr(0, 40) + group + fine.substr(40), messages::kKeyFileWrong},
-        {fine + group + "x", messages::kLoadWrongFormat},                // the code's own check comes first
+        {fine + group + "x", messages::kLoadWrongFormat},  // the code's own check comes first
         {fine + "1", messages::kLoadWrongFormat},
     };
     WriteFile(dir.file("repeat.key"), RenderKeyFile(codes));

@@ -56,12 +56,9 @@ KeyCodes SequentialCodes() {
 
 int RowOfSequentialCode(std::uint16_t code) { return (code - kFirstSequentialCode) / kColumnCount + 1; }
 
-int ColumnOfSequentialCode(std::uint16_t code) {
-    return (code - kFirstSequentialCode) % kColumnCount + 1;
-}
+int ColumnOfSequentialCode(std::uint16_t code) { return (code - kFirstSequentialCode) % kColumnCount + 1; }
 
-std::string KeyFileBytes(std::string_view header, const KeyCodes& codes, int width,
-                         std::string_view firstCode) {
+std::string KeyFileBytes(std::string_view header, const KeyCodes& codes, int width, std::string_view firstCode) {
     std::string bytes(header);
     for (std::size_t i = 0; i < codes.size(); ++i) {
         if (i == 0 && !firstCode.empty()) {

@@ -23,8 +23,7 @@ int ColumnOfSequentialCode(std::uint16_t code);
 
 // The bytes of a key file with the given header whose codes are `codes`, each written with `width`
 // digits (zero-padded); `firstCode`, when given, stands in place of the first code as it is.
-std::string KeyFileBytes(std::string_view header, const KeyCodes& codes, int width,
-                         std::string_view firstCode = {});
+std::string KeyFileBytes(std::string_view header, const KeyCodes& codes, int width, std::string_view firstCode = {});
 
 // Parses the bytes of a key file that must be good.
 Key KeyFrom(const std::string& keyFileBytes);

@@ -20,10 +20,14 @@ TEST_F(MainWindow, StartsWithItsDesignedControlsAndStates) {
     EXPECT_FALSE(decoder().isVisible());
     EXPECT_EQ(decoder().size(), QSize(465, 438));
     expectButtons({
-        {"bbnLoadCode", {400, 24, 57, 25}, "Load...", true}, {"bbnPaste", {400, 56, 57, 25}, "Paste", true},
-        {"bbnDecode", {400, 88, 57, 33}, "Decode", false},   {"bbnBrowseKey", {392, 160, 65, 21}, "Browse...", true},
-        {"bbnCopy", {400, 232, 57, 25}, "Copy", false},      {"bbnSaveText", {400, 264, 57, 89}, "Save...", false},
-        {"spbC", {352, 392, 105, 17}, "Copyrights", true},   {"spbExit", {352, 416, 105, 17}, "Exit", true},
+        {"bbnLoadCode", {400, 24, 57, 25}, "Load...", true},
+        {"bbnPaste", {400, 56, 57, 25}, "Paste", true},
+        {"bbnDecode", {400, 88, 57, 33}, "Decode", false},
+        {"bbnBrowseKey", {392, 160, 65, 21}, "Browse...", true},
+        {"bbnCopy", {400, 232, 57, 25}, "Copy", false},
+        {"bbnSaveText", {400, 264, 57, 89}, "Save...", false},
+        {"spbC", {352, 392, 105, 17}, "Copyrights", true},
+        {"spbExit", {352, 416, 105, 17}, "Exit", true},
     });
     EXPECT_EQ(control<QAbstractButton>("spbEncoder")->text(), "Switch to encoder");
     EXPECT_EQ(control<QWidget>("spbEncoder")->geometry().right(), 352 + 105 - 1);
@@ -47,13 +51,15 @@ struct CheckCase {
 const CheckCase kChecks[] = {
     {"Empty", "", "There's nothing to load.", "There's nothing to paste."},
     {"Letter", "0114123x", "Unable to load the file. Wrong format.", "Unable to paste the code. Wrong format."},
-    {"LineEndAtTheEnd", "01141234\r\n", "Unable to load the file. Wrong format.", "Unable to paste the code. Wrong format."},
+    {"LineEndAtTheEnd", "01141234\r\n", "Unable to load the file. Wrong format.",
+     "Unable to paste the code. Wrong format."},
     {"OneDigit", "1", "Unable to load the file. Wrong format.", "Unable to paste the code. Wrong format."},
     {"OtherDigit", "2", "Unable to load the file. Wrong version.", "Unable to paste the code. Wrong version."},
     {"TwoDigits", "02", "Unable to load the file. Wrong version.", "Unable to paste the code. Wrong version."},
     {"ThreeDigits", "011", "Unable to load the file. Wrong format.", "Unable to paste the code. Wrong format."},
     {"WidthZero", "01101234", "Unable to load the file. Wrong format.", "Unable to paste the code. Wrong format."},
-    {"WidthDoesNotDivide", "0114123", "Unable to load the file. Wrong format.", "Unable to paste the code. Wrong format."},
+    {"WidthDoesNotDivide", "0114123", "Unable to load the file. Wrong format.",
+     "Unable to paste the code. Wrong format."},
 };
 
 // Names the case in test listings instead of dumping its bytes.
@@ -90,7 +96,10 @@ INSTANTIATE_TEST_SUITE_P(Codes, CodeChecks, ::testing::ValuesIn(kChecks),
 
 TEST_F(MainWindow, AnEndMarkEndsWhatIsReadOfAFile) {
     start();
-    loadCode(std::string("01141234\x1a" "garbage\r\n", 18));
+    loadCode(
+        std::string("01141234\x1a"
+                    "garbage\r\n",
+                    18));
     EXPECT_FALSE(messageWindow().isVisible());
     EXPECT_EQ(decoder().values().InitialCode, "01141234");
 }

@@ -86,14 +86,17 @@ TEST_F(DecodingRun, FinalTextIsShownUpToTheMemoLimit) {
         if (text.size() <= 33800) {
             EXPECT_EQ(memoBytes("mmoText"), text);
         } else {
-            EXPECT_EQ(memoBytes("mmoText"), "The text is too long for displaying\r\n(It can be copied or saved anyway)");
+            EXPECT_EQ(memoBytes("mmoText"),
+                      "The text is too long for displaying\r\n(It can be copied or saved anyway)");
         }
     }
 }
 
 // A text encoded in glyphseal's window, saved, loaded in glyphopen's window and decoded.
 TEST_F(DecodingRun, RoundTripThroughBothWindows) {
-    const std::string text = "Meet me at the old mill,\r\nat noon. \xa3" "5 for the ferry.\r\n";
+    const std::string text =
+        "Meet me at the old mill,\r\nat noon. \xa3"
+        "5 for the ferry.\r\n";
     sandbox.writeBytes("letter.txt", text);
     {
         EncoderWindows encoder = CreateEncoderWindows({});
@@ -113,7 +116,9 @@ TEST_F(DecodingRun, RoundTripThroughBothWindows) {
     EXPECT_EQ(decoder().values().FinalText, text);
     desktop.answer("dlgSaveText", sandbox.path("back.txt"));
     click("bbnSaveText");
-    EXPECT_EQ(sandbox.readBytes("back.txt"), "Meet me at the old mill,\nat noon. \xa3" "5 for the ferry.\n");
+    EXPECT_EQ(sandbox.readBytes("back.txt"),
+              "Meet me at the old mill,\nat noon. \xa3"
+              "5 for the ferry.\n");
 }
 
 }  // namespace

@@ -128,14 +128,19 @@ TEST_P(LoadingText, GivesTheInitialTextTheMemoShows) {
 
 INSTANTIATE_TEST_SUITE_P(
     Files, LoadingText,
-    ::testing::Values(
-        LoadCase{"EndMarkEndsTheText", std::string("before\x1a" "after", 12), "before", false},
-        LoadCase{"LoneLineFeedsBecomeCrLf", "one\ntwo\nthree", "one\r\ntwo\r\nthree", false},
-        LoadCase{"Windows1252SurvivesByteForByte", "caf\xe9 \x80 \xa0 na\xefve\r\n\x81\x9d", "caf\xe9 \x80 \xa0 na\xefve\r\n\x81\x9d", false},
-        LoadCase{"Utf8StaysUtf8", "caf\xc3\xa9", "caf\xc3\xa9", false},
-        LoadCase{"EmptyFile", "", "", false},
-        LoadCase{"ExactlyTheMemoLimitIsShown", std::string(33800, 'x'), std::string(33800, 'x'), false},
-        LoadCase{"LongerTextKeepsItsLoneLineFeeds", std::string(33800, 'x') + "\n", std::string(33800, 'x') + "\n", true}),
+    ::testing::Values(LoadCase{"EndMarkEndsTheText",
+                               std::string("before\x1a"
+                                           "after",
+                                           12),
+                               "before", false},
+                      LoadCase{"LoneLineFeedsBecomeCrLf", "one\ntwo\nthree", "one\r\ntwo\r\nthree", false},
+                      LoadCase{"Windows1252SurvivesByteForByte", "caf\xe9 \x80 \xa0 na\xefve\r\n\x81\x9d",
+                               "caf\xe9 \x80 \xa0 na\xefve\r\n\x81\x9d", false},
+                      LoadCase{"Utf8StaysUtf8", "caf\xc3\xa9", "caf\xc3\xa9", false},
+                      LoadCase{"EmptyFile", "", "", false},
+                      LoadCase{"ExactlyTheMemoLimitIsShown", std::string(33800, 'x'), std::string(33800, 'x'), false},
+                      LoadCase{"LongerTextKeepsItsLoneLineFeeds", std::string(33800, 'x') + "\n",
+                               std::string(33800, 'x') + "\n", true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(MainWindow, LoadEmptiesTheFinalCodeAndItsNotice) {
@@ -183,7 +188,9 @@ TEST_F(MainWindow, PasteTakesTheClipboardAsUtf8) {
     start();
     desktop.clipboard = QString::fromUtf8("Grüße\nzusammen");
     click("bbnPaste");
-    EXPECT_EQ(coder().values().InitialText, "Gr\xc3\xbc\xc3\x9f" "e\r\nzusammen");
+    EXPECT_EQ(coder().values().InitialText,
+              "Gr\xc3\xbc\xc3\x9f"
+              "e\r\nzusammen");
     EXPECT_TRUE(enabled("bbnPaste"));
     EXPECT_TRUE(enabled("bbnEncode"));
 

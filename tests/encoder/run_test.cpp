@@ -85,7 +85,8 @@ TEST_F(EncodingRun, FinalCodeIsShownUpToTheMemoLimit) {
         if (coder().values().FinalCode.size() <= 33800) {
             EXPECT_EQ(memo->bytes(), coder().values().FinalCode);
         } else {
-            EXPECT_EQ(memo->bytes(), "The final code is too long for displaying\r\n(You still can copy or save the code)");
+            EXPECT_EQ(memo->bytes(),
+                      "The final code is too long for displaying\r\n(You still can copy or save the code)");
         }
     }
 }

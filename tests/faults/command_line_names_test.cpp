@@ -51,7 +51,8 @@ TEST_P(CommandLineNames, AQuickRunWritesBesideTheFileUnderItsBytes) {
     desktop.answer(design().keyDialog, key);
     startWith({design().verb, name.c_str()});
     EXPECT_EQ(sentence(), "");
-    EXPECT_EQ(control<QLabel>("Label1")->text(), QString::fromUtf8("Source file: l\u00e9tter") + design().inputExtension)
+    EXPECT_EQ(control<QLabel>("Label1")->text(),
+              QString::fromUtf8("Source file: l\u00e9tter") + design().inputExtension)
         << "shown as Windows-1252";
     EXPECT_TRUE(window().ended());
     EXPECT_EQ(textOf(readRaw(std::string("l\xe9tter") + design().outputExtension)), "DearAnn.");
@@ -71,9 +72,9 @@ INSTANTIATE_TEST_SUITE_P(Programs, CommandLineNames, ::testing::Values(Program::
                          [](const auto& info) { return ProgramName(info.param); });
 
 TEST(LocalNames, EveryByteSurvivesTheWayThroughAName) {
-    for (const std::string& bytes : {std::string("plain/name.txt"), std::string("l\xe9tter.etx"),
-                                    std::string("caf\xc3\xa9 \xf0\x9f\x98\x80\xe9"), std::string("\xed\xa0\x80\xc0\xaf\xff"),
-                                    std::string("\xf0\x9f\x98")}) {
+    for (const std::string& bytes :
+         {std::string("plain/name.txt"), std::string("l\xe9tter.etx"), std::string("caf\xc3\xa9 \xf0\x9f\x98\x80\xe9"),
+          std::string("\xed\xa0\x80\xc0\xaf\xff"), std::string("\xf0\x9f\x98")}) {
         EXPECT_EQ(LocalPath(NameFromLocal(bytes)), bytes);
     }
     EXPECT_EQ(NameFromLocal("caf\xc3\xa9"), QString::fromUtf8("caf\u00e9"));
@@ -86,9 +87,14 @@ TEST(CommandLinePatterns, TheFirstNameInOrderThatThePatternMatches) {
         std::ofstream(sandbox.nativePath(QString()) + "/" + name) << "x";
     }
     const QString folder = sandbox.path(QString());
-    for (const auto& [pattern, found] : std::initializer_list<std::pair<const char*, const char*>>{
-             {"a*", "ab"}, {"a?c*", "abc.txt"}, {"*.txt", ".hidden.txt"}, {"l?tter.txt", "l\xe9tter.txt"},
-             {"*t*r*", "l\xe9tter.txt"}, {"ab?", ""}, {"q*", ""}}) {
+    for (const auto& [pattern, found] :
+         std::initializer_list<std::pair<const char*, const char*>>{{"a*", "ab"},
+                                                                    {"a?c*", "abc.txt"},
+                                                                    {"*.txt", ".hidden.txt"},
+                                                                    {"l?tter.txt", "l\xe9tter.txt"},
+                                                                    {"*t*r*", "l\xe9tter.txt"},
+                                                                    {"ab?", ""},
+                                                                    {"q*", ""}}) {
         const StartMode mode = ExamineCommandLine({"ENCODE", NameFromLocal(pattern)}, "ENCODE");
         EXPECT_EQ(LocalPath(NameWithoutFolder(mode.fileName)), found) << pattern;
         EXPECT_EQ(mode.kind == StartMode::Kind::Quick, *found != 0) << pattern;

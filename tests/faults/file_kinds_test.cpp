@@ -48,9 +48,9 @@ struct Kind {
     const char* name;
     // Makes `path` this kind of target, holding `old` where it holds bytes; gives the file behind it.
     std::string (*make)(const std::string& path, const std::string& old, const std::string& elsewhere);
-    bool refused;                // the operation refuses with its sentence and keeps the target
-    bool permissionsBindRoot;    // root writes as any user would
-    bool longestName = false;    // written under a name of 255 bytes
+    bool refused;              // the operation refuses with its sentence and keeps the target
+    bool permissionsBindRoot;  // root writes as any user would
+    bool longestName = false;  // written under a name of 255 bytes
 };
 
 std::string Ordinary(const std::string& path, const std::string& old, const std::string&) {
@@ -121,7 +121,7 @@ protected:
     std::string targetPath() const {
         if (operation() == Operation::SettingsRewrite) return sandbox.settingsFile().toStdString();
         // With the extension its dialog would add to a name without one.
-        const std::string extension = operation() == Operation::KeyCreation ? ".key"
+        const std::string extension = operation() == Operation::KeyCreation   ? ".key"
                                       : operation() == Operation::EncoderSave ? ".etx"
                                                                               : ".txt";
         const std::string name = kind().longestName ? std::string(255 - extension.size(), 'n') : std::string("result");

@@ -47,12 +47,8 @@ const char* FaultName(Fault fault) { return fault == Fault::FullDisk ? "FullDisk
 
 ImposedFault::ImposedFault(Fault fault, const QString& folder) {
     switch (fault) {
-        case Fault::FullDisk:
-            fullDisk_.emplace(kBytesLeftOnAFullDisk);
-            break;
-        case Fault::ReadOnlyFolder:
-            readOnlyFolder_.emplace(folder.toStdString());
-            break;
+        case Fault::FullDisk: fullDisk_.emplace(kBytesLeftOnAFullDisk); break;
+        case Fault::ReadOnlyFolder: readOnlyFolder_.emplace(folder.toStdString()); break;
     }
 }
 

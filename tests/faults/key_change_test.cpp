@@ -57,8 +57,7 @@ TEST_P(LostKey, TheRunReportsItAndRunsOnceTheKeyIsBack) {
 }
 
 const LostKeyCase kLostKeys[] = {
-    {"Deleted", [](const std::string& keyFile) { std::remove(keyFile.c_str()); },
-     "The key file could not be found."},
+    {"Deleted", [](const std::string& keyFile) { std::remove(keyFile.c_str()); }, "The key file could not be found."},
     {"Damaged", [](const std::string& keyFile) { WriteFile(keyFile, "0114abc"); },
      "The key file could not be read correctly."},
     {"HalfCopied",
@@ -70,8 +69,7 @@ INSTANTIATE_TEST_SUITE_P(Keys, LostKey,
                          ::testing::Combine(::testing::Values(Program::Encoder, Program::Decoder),
                                             ::testing::ValuesIn(kLostKeys)),
                          [](const auto& info) {
-                             return ProgramName(std::get<0>(info.param)) +
-                                    std::get<1>(info.param).name;
+                             return ProgramName(std::get<0>(info.param)) + std::get<1>(info.param).name;
                          });
 
 TEST_F(KeyChangeTest, TheEncoderEncodesWithTheKeyThatStandsThereAtTheRun) {

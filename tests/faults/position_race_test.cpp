@@ -39,8 +39,8 @@ protected:
         sandbox.writeSettings(QStringLiteral("7"), QStringLiteral("7"));
         for (std::size_t i = 0; i < programs.size(); ++i) {
             programs[i].start(QStringLiteral(POSITION_SAVER),
-                              {QString::fromStdString(saved[i].first),
-                               QString::fromStdString(saved[i].second), QString::number(times)});
+                              {QString::fromStdString(saved[i].first), QString::fromStdString(saved[i].second),
+                               QString::number(times)});
         }
         for (QProcess& program : programs) {
             ASSERT_TRUE(program.waitForReadyRead(10000)) << program.readAllStandardError().toStdString();

@@ -18,12 +18,12 @@ enum class Program { Encoder, Decoder };
 // The designed names of what the tests use in either program's main window.
 struct ProgramDesign {
     const char* name;
-    const char* verb;            // of its quick run
+    const char* verb;  // of its quick run
     const char* keyDialog;
     const char* browseKey;
-    const char* load;            // the button that loads its input, and the memo that shows it
+    const char* load;  // the button that loads its input, and the memo that shows it
     const char* inputMemo;
-    const char* run;             // the button of the run, and its caption when no run goes on
+    const char* run;  // the button of the run, and its caption when no run goes on
     const char* runCaption;
     const char* saveDialog;
     const char* save;
@@ -31,7 +31,7 @@ struct ProgramDesign {
     const char* outputExtension;  // of the file its quick run writes beside it
     const char* resultMemo;
     const char* progress;
-    const char* cancel;           // of the quick run
+    const char* cancel;  // of the quick run
     const char* saveDialogTitle;
     std::vector<const char*> disabledDuringRun;
     std::vector<const char*> hiddenWhenCompact;

@@ -138,8 +138,8 @@ TEST_P(QuickRun, CommandLinesThatNameNothingUsableStartTheNormalWindow) {
     QDir().mkdir(sandbox.path("folder"));
     const QString verb = design().verb;
     const QString missing = QString("missing") + design().inputExtension;
-    const QStringList lines[] = {{verb}, {verb, missing}, {verb, "folder"}, {verb.toLower(), "*.none"}, {missing},
-                                 {"folder"}};
+    const QStringList lines[] = {{verb},    {verb, missing}, {verb, "folder"}, {verb.toLower(), "*.none"},
+                                 {missing}, {"folder"}};
     for (const QStringList& arguments : lines) {
         start(arguments);
         EXPECT_FALSE(window().state().QuickMode) << arguments.join(' ').toStdString();

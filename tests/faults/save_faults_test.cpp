@@ -48,8 +48,7 @@ protected:
     }
 };
 
-class ProgramSaveFaults : public SaveFaultTest,
-                          public ::testing::WithParamInterface<std::tuple<Program, FaultCase>> {
+class ProgramSaveFaults : public SaveFaultTest, public ::testing::WithParamInterface<std::tuple<Program, FaultCase>> {
 protected:
     void SetUp() override {
         SaveFaultTest::SetUp();
@@ -131,8 +130,7 @@ INSTANTIATE_TEST_SUITE_P(Faults, ProgramSaveFaults,
                          ::testing::Combine(::testing::Values(Program::Encoder, Program::Decoder),
                                             ::testing::ValuesIn(kFaults)),
                          [](const auto& info) {
-                             return ProgramName(std::get<0>(info.param)) +
-                                    FaultName(std::get<1>(info.param).fault);
+                             return ProgramName(std::get<0>(info.param)) + FaultName(std::get<1>(info.param).fault);
                          });
 
 class KeyCreationFaults : public SaveFaultTest, public ::testing::WithParamInterface<FaultCase> {};

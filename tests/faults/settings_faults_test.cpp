@@ -82,8 +82,7 @@ const DamageCase kDamages[] = {
      "The application has not been installed properly."},
 };
 
-class DamagedSettings : public ProgramTest,
-                        public ::testing::WithParamInterface<std::tuple<Program, DamageCase>> {};
+class DamagedSettings : public ProgramTest, public ::testing::WithParamInterface<std::tuple<Program, DamageCase>> {};
 
 TEST_P(DamagedSettings, DisableTheWindowUntilTheMessageEndsTheProgram) {
     const DamageCase& damage = std::get<1>(GetParam());

@@ -85,8 +85,8 @@ void ShootQuickKeyDialog(testing::FakeDesktop& desktop) {
             if (window->objectName() == QLatin1String("frmCoder")) area = area.united(window->frameGeometry());
         }
         area.adjust(-16, -16, 16, 16);
-        const QPixmap screen = QGuiApplication::primaryScreen()->grabWindow(0, area.x(), area.y(), area.width(),
-                                                                             area.height());
+        const QPixmap screen =
+            QGuiApplication::primaryScreen()->grabWindow(0, area.x(), area.y(), area.width(), area.height());
         const QString file = QDir(outputFolder).filePath(QStringLiteral("encoder-compact-key.png"));
         if (!screen.save(file)) std::fprintf(stderr, "could not write %s\n", qPrintable(file));
         std::printf("%s\n", qPrintable(file));
@@ -101,7 +101,8 @@ void ShootDecoder(testing::Sandbox& sandbox, testing::FakeDesktop& desktop) {
     {
         // A code made by the encoder's window of the same text, loaded, decoded.
         EncoderWindows encoder = CreateEncoderWindows({});
-        encoder.frmCoder->findChild<ByteMemo*>("mmoInitial")->setBytes("Dear Ann,\r\nthe meeting moves to Thursday.\r\nBob");
+        encoder.frmCoder->findChild<ByteMemo*>("mmoInitial")
+            ->setBytes("Dear Ann,\r\nthe meeting moves to Thursday.\r\nBob");
         desktop.answer("dlgOpenKey", key);
         encoder.frmCoder->findChild<QAbstractButton*>("bbnBrowseKeyFile")->click();
         encoder.frmCoder->findChild<QAbstractButton*>("bbnEncode")->click();

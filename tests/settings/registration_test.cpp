@@ -24,8 +24,7 @@ protected:
     std::optional<std::string> value(std::string_view name) const {
         return RegistryFile::Parse(home.settingsText()).readString(kKey, name);
     }
-    void expectValues(const std::string& installPath, const std::string& top,
-                      const std::string& left) const {
+    void expectValues(const std::string& installPath, const std::string& top, const std::string& left) const {
         EXPECT_EQ(value("InstallPath"), installPath);
         EXPECT_EQ(value("LastTopPos"), top);
         EXPECT_EQ(value("LastLeftPos"), left);
@@ -40,8 +39,7 @@ TEST_F(RegistrationTest, CreatesTheMissingFileAndFolderForTheUserAlone) {
     const std::string file = SettingsStore::DefaultFilePath();
     ASSERT_EQ(RegisterInstallation(file, "/home/ann/.local/bin"), std::nullopt);
     EXPECT_EQ(fs::status(configHome).permissions() & fs::perms::all, fs::perms::owner_all);
-    EXPECT_EQ(fs::status(configHome / "veskarin").permissions() & fs::perms::all,
-              fs::perms::owner_all);
+    EXPECT_EQ(fs::status(configHome / "veskarin").permissions() & fs::perms::all, fs::perms::owner_all);
     ::setenv("XDG_CONFIG_HOME", home.root().c_str(), 1);
     fs::rename(configHome / "veskarin", home.root() / "veskarin");
     expectValues("/home/ann/.local/bin", "0", "-1");
@@ -51,9 +49,9 @@ TEST_F(RegistrationTest, KeepsThePositionsAndEveryOtherLine) {
     const std::string others = "; kept\n[software\\\\other]\n\"x\"=\"1\"\n";
     home.writeSettings(others + InstalledSettings("\"120\"", "str(2):\"300\""));
     ASSERT_EQ(RegisterInstallation(home.settingsFile(), "/usr/local/bin"), std::nullopt);
-    EXPECT_EQ(home.settingsText(),
-              others + "[software\\\\veskarin]\n\"InstallPath\"=\"/usr/local/bin\"\n"
-                       "\"LastTopPos\"=\"120\"\n\"LastLeftPos\"=str(2):\"300\"\n");
+    EXPECT_EQ(home.settingsText(), others +
+                                       "[software\\\\veskarin]\n\"InstallPath\"=\"/usr/local/bin\"\n"
+                                       "\"LastTopPos\"=\"120\"\n\"LastLeftPos\"=str(2):\"300\"\n");
 }
 
 struct DamagedCase {
@@ -65,8 +63,7 @@ struct DamagedCase {
 
 void PrintTo(const DamagedCase& c, std::ostream* out) { *out << c.name; }
 
-class DamagedKeyTest : public RegistrationTest,
-                       public ::testing::WithParamInterface<DamagedCase> {};
+class DamagedKeyTest : public RegistrationTest, public ::testing::WithParamInterface<DamagedCase> {};
 
 TEST_P(DamagedKeyTest, WritesTheKeyAfreshKeepingUsablePositions) {
     const std::string others = "[software\\\\other]\n\"x\"=\"1\"\n";
@@ -78,14 +75,14 @@ TEST_P(DamagedKeyTest, WritesTheKeyAfreshKeepingUsablePositions) {
 
 INSTANTIATE_TEST_SUITE_P(
     Keys, DamagedKeyTest,
-    ::testing::Values(
-        DamagedCase{"NoKey", "", "0", "-1"},
-        DamagedCase{"NoInstallPath", "[software\\\\veskarin]\n\"LastTopPos\"=\"5\"\n"
-                                     "\"LastLeftPos\"=\"6\"\n", "5", "6"},
-        DamagedCase{"LeftAsNumber", InstalledSettings("\"5\"", "dword:00000006"), "5", "-1"},
-        DamagedCase{"TopNotAnInteger", InstalledSettings("\"abc\"", "\"6\""), "0", "6"},
-        DamagedCase{"UnreadableKey", InstalledSettings("\"5\"", "\"6\"") + "rubbish\n", "0",
-                    "-1"}),
+    ::testing::Values(DamagedCase{"NoKey", "", "0", "-1"},
+                      DamagedCase{"NoInstallPath",
+                                  "[software\\\\veskarin]\n\"LastTopPos\"=\"5\"\n"
+                                  "\"LastLeftPos\"=\"6\"\n",
+                                  "5", "6"},
+                      DamagedCase{"LeftAsNumber", InstalledSettings("\"5\"", "dword:00000006"), "5", "-1"},
+                      DamagedCase{"TopNotAnInteger", InstalledSettings("\"abc\"", "\"6\""), "0", "6"},
+                      DamagedCase{"UnreadableKey", InstalledSettings("\"5\"", "\"6\"") + "rubbish\n", "0", "-1"}),
     [](const auto& info) { return info.param.name; });
 
 TEST_F(RegistrationTest, RefusesAFolderNameWithALineBreakAndWritesNothing) {

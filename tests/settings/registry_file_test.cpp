@@ -36,36 +36,25 @@ TEST_P(KeyStateTest, TellsWhetherTheKeyCanBeRead) {
 INSTANTIATE_TEST_SUITE_P(
     Files, KeyStateTest,
     ::testing::Values(
-        KeyCase{"GoodFile", kWineHeader + "[software\\\\veskarin]\n\"InstallPath\"=\"/opt\"\n",
-                KeyState::Found},
-        KeyCase{"PathInOtherCase", "[Software\\\\VESKARIN]\n\"InstallPath\"=\"/opt\"\n",
-                KeyState::Found},
-        KeyCase{"TimestampAfterPath", "[software\\\\veskarin] 1700000000\n#time=1d9f\n",
-                KeyState::Found},
-        KeyCase{"CrLfLines", "[software\\\\veskarin]\r\n\"InstallPath\"=\"/opt\"\r\n",
-                KeyState::Found},
+        KeyCase{"GoodFile", kWineHeader + "[software\\\\veskarin]\n\"InstallPath\"=\"/opt\"\n", KeyState::Found},
+        KeyCase{"PathInOtherCase", "[Software\\\\VESKARIN]\n\"InstallPath\"=\"/opt\"\n", KeyState::Found},
+        KeyCase{"TimestampAfterPath", "[software\\\\veskarin] 1700000000\n#time=1d9f\n", KeyState::Found},
+        KeyCase{"CrLfLines", "[software\\\\veskarin]\r\n\"InstallPath\"=\"/opt\"\r\n", KeyState::Found},
         KeyCase{"EmptyFile", "", KeyState::Missing},
         KeyCase{"OnlyOtherKeys", "[software\\\\other]\n\"a\"=\"b\"\n", KeyState::Missing},
         KeyCase{"SingleBackslashInPath", "[software\\veskarin]\n", KeyState::Missing},
-        KeyCase{"PathWithoutClosingBracket", "[software\\\\veskarin\n\"a\"=\"b\"\n",
-                KeyState::Missing},
+        KeyCase{"PathWithoutClosingBracket", "[software\\\\veskarin\n\"a\"=\"b\"\n", KeyState::Missing},
         KeyCase{"PathOfParentOnly", "[software]\n", KeyState::Missing},
-        KeyCase{"UnknownTypeInKey", "[software\\\\veskarin]\n\"a\"=qword:01\n",
-                KeyState::Unreadable},
-        KeyCase{"GarbageLineInKey", "[software\\\\veskarin]\n\"a\"=\"b\"\nrubbish\n",
-                KeyState::Unreadable},
-        KeyCase{"UnknownEscapeInKey", "[software\\\\veskarin]\n\"a\"=\"x\\ny\"\n",
-                KeyState::Unreadable},
+        KeyCase{"UnknownTypeInKey", "[software\\\\veskarin]\n\"a\"=qword:01\n", KeyState::Unreadable},
+        KeyCase{"GarbageLineInKey", "[software\\\\veskarin]\n\"a\"=\"b\"\nrubbish\n", KeyState::Unreadable},
+        KeyCase{"UnknownEscapeInKey", "[software\\\\veskarin]\n\"a\"=\"x\\ny\"\n", KeyState::Unreadable},
         KeyCase{"UnterminatedText", "[software\\\\veskarin]\n\"a\"=\"x\n", KeyState::Unreadable},
         KeyCase{"TextAfterValue", "[software\\\\veskarin]\n\"a\"=\"x\" y\n", KeyState::Unreadable},
-        KeyCase{"DwordOfNineDigits", "[software\\\\veskarin]\n\"a\"=dword:000000001\n",
+        KeyCase{"DwordOfNineDigits", "[software\\\\veskarin]\n\"a\"=dword:000000001\n", KeyState::Unreadable},
+        KeyCase{"HexWithTrailingComma", "[software\\\\veskarin]\n\"a\"=hex:01,\n", KeyState::Unreadable},
+        KeyCase{"ValueNamedTwiceInOtherCase", "[software\\\\veskarin]\n\"Name\"=\"1\"\n\"NAME\"=\"2\"\n",
                 KeyState::Unreadable},
-        KeyCase{"HexWithTrailingComma", "[software\\\\veskarin]\n\"a\"=hex:01,\n",
-                KeyState::Unreadable},
-        KeyCase{"ValueNamedTwiceInOtherCase",
-                "[software\\\\veskarin]\n\"Name\"=\"1\"\n\"NAME\"=\"2\"\n", KeyState::Unreadable},
-        KeyCase{"KeyGivenTwice", "[software\\\\veskarin]\n[Software\\\\Veskarin]\n",
-                KeyState::Unreadable},
+        KeyCase{"KeyGivenTwice", "[software\\\\veskarin]\n[Software\\\\Veskarin]\n", KeyState::Unreadable},
         KeyCase{"GarbageInOtherKeyAndPreamble",
                 "rubbish\n[software\\\\other]\nrubbish\n[software\\\\veskarin]\n\"a\"=\"b\"\n"
                 "[software\\\\third]\n\"broken\n",
@@ -97,21 +86,24 @@ TEST_P(ValueTest, ReadsTypeDataAndText) {
 INSTANTIATE_TEST_SUITE_P(
     Lines, ValueTest,
     ::testing::Values(
-        ValueCase{"String", R"("v"="/home/ann/.local/bin")", ValueType::String,
-                  "/home/ann/.local/bin", "/home/ann/.local/bin"},
-        ValueCase{"Escapes", R"("v"="C:\\Tools \"new\"")", ValueType::String,
-                  "C:\\Tools \"new\"", "C:\\Tools \"new\""},
+        ValueCase{"String", R"("v"="/home/ann/.local/bin")", ValueType::String, "/home/ann/.local/bin",
+                  "/home/ann/.local/bin"},
+        ValueCase{"Escapes", R"("v"="C:\\Tools \"new\"")", ValueType::String, "C:\\Tools \"new\"", "C:\\Tools \"new\""},
         ValueCase{"EmptyString", R"("v"="")", ValueType::String, "", ""},
-        ValueCase{"TextUpToNull", std::string("\"v\"=\"12\0" "34\"", 11), ValueType::String,
-                  std::string("12\0" "34", 5), "12"},
-        ValueCase{"ExpandString", R"("v"=str(2):"%HOME%")", ValueType::ExpandString, "%HOME%",
-                  "%HOME%"},
+        ValueCase{"TextUpToNull",
+                  std::string("\"v\"=\"12\0"
+                              "34\"",
+                              11),
+                  ValueType::String,
+                  std::string("12\0"
+                              "34",
+                              5),
+                  "12"},
+        ValueCase{"ExpandString", R"("v"=str(2):"%HOME%")", ValueType::ExpandString, "%HOME%", "%HOME%"},
         ValueCase{"MultiString", R"("v"=str(7):"a")", ValueType::Binary, "a", std::nullopt},
-        ValueCase{"Dword", "\"v\"=dword:0000007b", ValueType::Dword, std::string("\x7b\0\0\0", 4),
-                  std::nullopt},
+        ValueCase{"Dword", "\"v\"=dword:0000007b", ValueType::Dword, std::string("\x7b\0\0\0", 4), std::nullopt},
         ValueCase{"Hex", "\"v\"=hex:01,ff", ValueType::Binary, "\x01\xff", std::nullopt},
-        ValueCase{"OtherBinaryType", "\"v\"=hex(2):41,00", ValueType::Binary,
-                  std::string("A\0", 2), std::nullopt},
+        ValueCase{"OtherBinaryType", "\"v\"=hex(2):41,00", ValueType::Binary, std::string("A\0", 2), std::nullopt},
         ValueCase{"BinaryWithoutData", "\"v\"=hex:", ValueType::Binary, "", ""},
         ValueCase{"DefaultValue", R"(@="default")", ValueType::String, "default", "default"},
         ValueCase{"SpacesAround", "  \"v\"=\"x\"  \t", ValueType::String, "x", "x"}),
@@ -128,17 +120,16 @@ TEST(RegistryFileLookup, FindsValueNamesInAnyCaseAndNothingOutsideAFoundKey) {
 }
 
 // Comments, other keys, CR LF and LF endings mixed, and no line break at the very end.
-const std::string kMixedFile =
-    kWineHeader +
-    "[Software\\\\Other] 1700000000\r\n"
-    "\"LastLeftPos\"=\"5\"\r\n"
-    "\n"
-    "[Software\\\\Veskarin] 1700000001\n"
-    "#time=1d9f\n"
-    "\"InstallPath\"=str(2):\"/opt/v\"\n"
-    "; a comment\r\n"
-    "\"lastleftpos\"=dword:00000010\r\n"
-    "\"LastTopPos\"=\"7\"";
+const std::string kMixedFile = kWineHeader +
+                               "[Software\\\\Other] 1700000000\r\n"
+                               "\"LastLeftPos\"=\"5\"\r\n"
+                               "\n"
+                               "[Software\\\\Veskarin] 1700000001\n"
+                               "#time=1d9f\n"
+                               "\"InstallPath\"=str(2):\"/opt/v\"\n"
+                               "; a comment\r\n"
+                               "\"lastleftpos\"=dword:00000010\r\n"
+                               "\"LastTopPos\"=\"7\"";
 
 TEST(RegistryFileRewrite, ChangesOnlyTheValueLineAndKeepsItsNameAndEnding) {
     auto file = RegistryFile::Parse(kMixedFile);
@@ -146,8 +137,7 @@ TEST(RegistryFileRewrite, ChangesOnlyTheValueLineAndKeepsItsNameAndEnding) {
     ASSERT_TRUE(file.setString(kKey, "LastTopPos", "-1"));
     std::string expected = kMixedFile;
     expected.replace(expected.find("\"lastleftpos\"=dword:00000010"),
-                     std::string("\"lastleftpos\"=dword:00000010").size(),
-                     "\"lastleftpos\"=\"a\\\\b \\\"c\\\"\"");
+                     std::string("\"lastleftpos\"=dword:00000010").size(), "\"lastleftpos\"=\"a\\\\b \\\"c\\\"\"");
     expected.replace(expected.rfind("\"7\""), 3, "\"-1\"");
     EXPECT_EQ(file.Serialize(), expected);
 

@@ -24,8 +24,7 @@ TEST_F(SettingsStoreTest, FileLivesUnderTheConfigHome) {
     EXPECT_EQ(SettingsStore::DefaultFilePath(), home.settingsFile().string());
     for (const char* unusable : {"", "relative/config"}) {
         ::setenv("XDG_CONFIG_HOME", unusable, 1);
-        EXPECT_EQ(SettingsStore::DefaultFilePath(),
-                  std::string(std::getenv("HOME")) + "/.config/veskarin/settings.reg")
+        EXPECT_EQ(SettingsStore::DefaultFilePath(), std::string(std::getenv("HOME")) + "/.config/veskarin/settings.reg")
             << "XDG_CONFIG_HOME=" << unusable;
     }
 }
@@ -86,8 +85,8 @@ TEST_F(SettingsStoreTest, WriteKeepsPermissionsAndFollowsALink) {
 // A disk that fills up while the file is written: the old file must stay whole and no temporary file
 // may be left behind.
 TEST_F(SettingsStoreTest, FailedWriteLeavesTheOldFileWhole) {
-    const std::string original = InstalledSettings("\"0\"", "\"-1\"") +
-                                 "; padding that makes the file longer than the limit below\n";
+    const std::string original =
+        InstalledSettings("\"0\"", "\"-1\"") + "; padding that makes the file longer than the limit below\n";
     home.writeSettings(original);
     SettingsStore store;
     ASSERT_TRUE(store.openKey(store.read()));
@@ -99,9 +98,7 @@ TEST_F(SettingsStoreTest, FailedWriteLeavesTheOldFileWhole) {
     }
     EXPECT_FALSE(written);
     EXPECT_EQ(home.settingsText(), original);
-    EXPECT_EQ(std::distance(fs::directory_iterator(home.settingsFile().parent_path()),
-                            fs::directory_iterator()),
-              1);
+    EXPECT_EQ(std::distance(fs::directory_iterator(home.settingsFile().parent_path()), fs::directory_iterator()), 1);
 }
 
 TEST_F(SettingsStoreTest, WritesOnlyExistingValuesOfAnOpenKey) {

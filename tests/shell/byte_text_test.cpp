@@ -43,27 +43,30 @@ TEST_P(ByteTextEncodingTest, ShowsInTheRightEncodingAndComesBackWhole) {
     EXPECT_EQ(FromDisplay(shown.text, shown.encoding), GetParam().bytes);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Texts, ByteTextEncodingTest,
-    ::testing::Values(
-        Case{"Ascii", "Dear Ann,\r\n\tsee you", TextEncoding::Utf8},
-        Case{"Utf8", "Gr\xc3\xbc\xc3\x9f" "e \xe2\x82\xac \xf0\x9f\x94\x91", TextEncoding::Utf8},
-        Case{"Utf8WithMarkAndNull", std::string("\xef\xbb\xbfx\0y", 6), TextEncoding::Utf8},
-        Case{"Windows1252Letters", "Gr\xfc\xdf" "e \x80", TextEncoding::Windows1252},
-        Case{"OverlongSlash", "\xc0\xaf", TextEncoding::Windows1252},
-        Case{"Surrogate", "\xed\xa0\x80", TextEncoding::Windows1252},
-        Case{"BeyondUnicode", "\xf4\x90\x80\x80", TextEncoding::Windows1252},
-        Case{"CutSequence", "ab\xe2\x82", TextEncoding::Windows1252}),
-    [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Texts, ByteTextEncodingTest,
+                         ::testing::Values(Case{"Ascii", "Dear Ann,\r\n\tsee you", TextEncoding::Utf8},
+                                           Case{"Utf8",
+                                                "Gr\xc3\xbc\xc3\x9f"
+                                                "e \xe2\x82\xac \xf0\x9f\x94\x91",
+                                                TextEncoding::Utf8},
+                                           Case{"Utf8WithMarkAndNull", std::string("\xef\xbb\xbfx\0y", 6),
+                                                TextEncoding::Utf8},
+                                           Case{"Windows1252Letters",
+                                                "Gr\xfc\xdf"
+                                                "e \x80",
+                                                TextEncoding::Windows1252},
+                                           Case{"OverlongSlash", "\xc0\xaf", TextEncoding::Windows1252},
+                                           Case{"Surrogate", "\xed\xa0\x80", TextEncoding::Windows1252},
+                                           Case{"BeyondUnicode", "\xf4\x90\x80\x80", TextEncoding::Windows1252},
+                                           Case{"CutSequence", "ab\xe2\x82", TextEncoding::Windows1252}),
+                         [](const auto& info) { return info.param.name; });
 
 TEST(ByteText, TypedCharacterOutsideWindows1252TurnsTheWholeTextIntoUtf8) {
     const DisplayText shown = ToDisplay("caf\xe9");
     ASSERT_EQ(shown.encoding, TextEncoding::Windows1252);
     EXPECT_EQ(FromDisplay(shown.text + QChar(0x20AC), shown.encoding), "caf\xe9\x80");
-    EXPECT_EQ(FromDisplay(shown.text + QChar(0x03A9), shown.encoding),
-              "caf\xc3\xa9\xce\xa9");
-    EXPECT_EQ(FromDisplay(shown.text + QStringLiteral("\U0001F511"), shown.encoding),
-              "caf\xc3\xa9\xf0\x9f\x94\x91");
+    EXPECT_EQ(FromDisplay(shown.text + QChar(0x03A9), shown.encoding), "caf\xc3\xa9\xce\xa9");
+    EXPECT_EQ(FromDisplay(shown.text + QStringLiteral("\U0001F511"), shown.encoding), "caf\xc3\xa9\xf0\x9f\x94\x91");
 }
 
 TEST(ByteMemo, TabsStopEveryEightAverageCharactersOfItsFont) {

@@ -31,15 +31,12 @@ protected:
             for (QWidget* built : QApplication::topLevelWidgets()) {
                 if (built->objectName() != "frmC") continue;
                 const QLabel* e = built->findChild<QLabel*>("e");
-                captionsSetWhenCounted = e->text() == contactLine() &&
-                                         e->cursor().shape() == Qt::PointingHandCursor;
+                captionsSetWhenCounted = e->text() == contactLine() && e->cursor().shape() == Qt::PointingHandCursor;
             }
         });
     }
     QLabel* label(const char* name) const { return window->findChild<QLabel*>(name); }
-    static QString contactLine() {
-        return QStringLiteral("email: ") + QString::fromUtf8(kContactAddress);
-    }
+    static QString contactLine() { return QStringLiteral("email: ") + QString::fromUtf8(kContactAddress); }
 
     FakeDesktop desktop;
     int counted = 0;

@@ -43,8 +43,7 @@ protected:
     QTemporaryDir folder;
     QString originalDir;
     FakeDesktop desktop;
-    FileDialog dlgSaveCode{"dlgSaveCode", "Save code", "Encoded text (*.etx)|*.etx|All files (*.*)|*.*",
-                           "etx", true};
+    FileDialog dlgSaveCode{"dlgSaveCode", "Save code", "Encoded text (*.etx)|*.etx|All files (*.*)|*.*", "etx", true};
 };
 
 TEST_F(FileDialogTest, AsksWithItsDesignAndRemembersWhereTheLastChoiceWas) {
@@ -103,8 +102,8 @@ protected:
     std::optional<QString> run(bool save, const std::function<void(QFileDialog&)>& act) {
         user.questions.clear();
         user.inNextDialog(act);
-        const FileDialogRequest request{"dlgKey", "Choose", "Key files (*.key)|*.key|All files (*.*)|*.*", "key",
-                                        folder.path(), 1, save, {}};
+        const FileDialogRequest request{
+            "dlgKey", "Choose", "Key files (*.key)|*.key|All files (*.*)|*.*", "key", folder.path(), 1, save, {}};
         return TheDesktop().runFileDialog(nullptr, request);
     }
     static std::function<void(QFileDialog&)> typed(const char* name) {
@@ -120,9 +119,9 @@ protected:
 };
 
 TEST_F(RealFileDialogTest, SaveDialogIsSetUpAsDesignedAndCancelGivesNothing) {
-    const FileDialogRequest request{"dlgSaveCode", "Save code",
-                                    "Encoded text (*.etx)|*.etx|All files (*.*)|*.*", "etx",
-                                    folder.path(), 2, true, {}};
+    const FileDialogRequest request{
+        "dlgSaveCode", "Save code", "Encoded text (*.etx)|*.etx|All files (*.*)|*.*", "etx", folder.path(), 2,
+        true,          {}};
     user.inNextDialog([&](QFileDialog& dialog) {
         EXPECT_EQ(dialog.objectName(), "dlgSaveCode");
         EXPECT_EQ(dialog.windowTitle(), "Save code");

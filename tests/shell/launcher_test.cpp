@@ -46,8 +46,8 @@ TEST(LaunchFile, OpensAddressesAndStartsPrograms) {
     LaunchFile("https://veskarin.example");
     LaunchFile("mailto:contact@veskarin.example");
     LaunchFile("/opt/a:b/glyphopen");
-    EXPECT_EQ(desktop.urlsOpened, (std::vector<QUrl>{QUrl("https://veskarin.example"),
-                                                     QUrl("mailto:contact@veskarin.example")}));
+    EXPECT_EQ(desktop.urlsOpened,
+              (std::vector<QUrl>{QUrl("https://veskarin.example"), QUrl("mailto:contact@veskarin.example")}));
     EXPECT_EQ(desktop.programsStarted, QStringList{"/opt/a:b/glyphopen"});
 }
 

@@ -94,8 +94,7 @@ struct FailureCase {
 
 void PrintTo(const FailureCase& c, std::ostream* out) { *out << c.name; }
 
-class PlacementFailureTest : public PlacementTest,
-                             public ::testing::WithParamInterface<FailureCase> {};
+class PlacementFailureTest : public PlacementTest, public ::testing::WithParamInterface<FailureCase> {};
 
 TEST_P(PlacementFailureTest, ShowsTheSentenceOnceAndDisablesTheWindow) {
     if (GetParam().settings) home.writeSettings(*GetParam().settings);
@@ -119,24 +118,21 @@ INSTANTIATE_TEST_SUITE_P(
     Settings, PlacementFailureTest,
     ::testing::Values(
         FailureCase{"NoFile", std::nullopt, messages::kNotInstalledProperly},
-        FailureCase{"NoKey", "[software\\\\other]\n\"LastTopPos\"=\"0\"\n",
-                    messages::kNotInstalledProperly},
+        FailureCase{"NoKey", "[software\\\\other]\n\"LastTopPos\"=\"0\"\n", messages::kNotInstalledProperly},
         FailureCase{"UnreadableKey", InstalledSettings("\"0\"", "\"-1\"") + "rubbish\n",
                     messages::kNotInstalledProperly},
-        FailureCase{"NoInstallPath",
-                    "[software\\\\veskarin]\n\"LastTopPos\"=\"0\"\n\"LastLeftPos\"=\"-1\"\n",
+        FailureCase{"NoInstallPath", "[software\\\\veskarin]\n\"LastTopPos\"=\"0\"\n\"LastLeftPos\"=\"-1\"\n",
                     messages::kNotInstalledProperly},
-        FailureCase{"NoLastLeftPos", "[software\\\\veskarin]\n\"InstallPath\"=\"/opt\"\n"
-                                     "\"LastTopPos\"=\"0\"\n",
+        FailureCase{"NoLastLeftPos",
+                    "[software\\\\veskarin]\n\"InstallPath\"=\"/opt\"\n"
+                    "\"LastTopPos\"=\"0\"\n",
                     messages::kNotInstalledProperly},
         FailureCase{"TopNotAnIntegerThoughUnused", InstalledSettings("\"abc\"", "\"-1\""),
                     messages::kNotInstalledCorrectly},
-        FailureCase{"EmptyLeft", InstalledSettings("\"0\"", "\"\""),
-                    messages::kNotInstalledCorrectly},
+        FailureCase{"EmptyLeft", InstalledSettings("\"0\"", "\"\""), messages::kNotInstalledCorrectly},
         FailureCase{"LeftAsNumberValue", InstalledSettings("\"0\"", "dword:00000064"),
                     messages::kNotInstalledCorrectly},
-        FailureCase{"TopAsBinaryValue", InstalledSettings("hex:31,32", "\"5\""),
-                    messages::kNotInstalledCorrectly},
+        FailureCase{"TopAsBinaryValue", InstalledSettings("hex:31,32", "\"5\""), messages::kNotInstalledCorrectly},
         FailureCase{"LeftNotAnIntegerInFirstFive", InstalledSettings("\"0\"", "\"12 345\""),
                     messages::kNotInstalledCorrectly}),
     [](const auto& info) { return info.param.name; });
@@ -159,12 +155,10 @@ struct PositionCase {
 
 void PrintTo(const PositionCase& c, std::ostream* out) { *out << c.name; }
 
-class PlacementPositionTest : public PlacementTest,
-                              public ::testing::WithParamInterface<PositionCase> {};
+class PlacementPositionTest : public PlacementTest, public ::testing::WithParamInterface<PositionCase> {};
 
 TEST_P(PlacementPositionTest, PlacesTheWindowAtTheSavedFiveCharacters) {
-    home.writeSettings(
-        InstalledSettings('"' + GetParam().top + '"', "str(2):\"" + GetParam().left + '"'));
+    home.writeSettings(InstalledSettings('"' + GetParam().top + '"', "str(2):\"" + GetParam().left + '"'));
     Program program;
     program.restore();
     EXPECT_TRUE(program.sentences.empty());
@@ -182,10 +176,8 @@ TEST_P(PlacementPositionTest, PlacesTheWindowAtTheSavedFiveCharacters) {
 INSTANTIATE_TEST_SUITE_P(
     Positions, PlacementPositionTest,
     ::testing::Values(PositionCase{"Plain", "120", "300", "300", QPoint(300, 120)},
-                      PositionCase{"SixDigitsCutToFive", "100", "123456", "12345",
-                                   QPoint(12345, 100)},
-                      PositionCase{"SignAndFourDigitsKept", "7", "-12345x", "-1234",
-                                   QPoint(-1234, 7)},
+                      PositionCase{"SixDigitsCutToFive", "100", "123456", "12345", QPoint(12345, 100)},
+                      PositionCase{"SignAndFourDigitsKept", "7", "-12345x", "-1234", QPoint(-1234, 7)},
                       PositionCase{"MinusZeroOneIsNoCentring", "5", "-01", "-01", QPoint(-1, 5)},
                       PositionCase{"MinusOneKeepsItCentred", "5", "-1", "-1", std::nullopt}),
     [](const auto& info) { return info.param.name; });
@@ -197,8 +189,7 @@ TEST_F(PlacementTest, SaveWritesBothPositionsAndKeepsEveryOtherLine) {
     program.window.move(250, -40);
     program.save();
     EXPECT_TRUE(program.sentences.empty());
-    EXPECT_EQ(home.settingsText(),
-              others + InstalledSettings("\"-40\"", "\"250\"") + "\"Extra\"=hex:01\n");
+    EXPECT_EQ(home.settingsText(), others + InstalledSettings("\"-40\"", "\"250\"") + "\"Extra\"=hex:01\n");
 }
 
 TEST_F(PlacementTest, TheProgramClosedLastDecidesWhereBothOpen) {
@@ -263,8 +254,7 @@ TEST_F(PlacementTest, SaveChecksTheSettingsAgain) {
     const std::string damaged = InstalledSettings("\"0\"", "\"left\"");
     home.writeSettings(damaged);
     program.save();
-    EXPECT_EQ(program.sentences,
-              std::vector<std::string>{std::string(messages::kNotInstalledCorrectly)});
+    EXPECT_EQ(program.sentences, std::vector<std::string>{std::string(messages::kNotInstalledCorrectly)});
     EXPECT_EQ(home.settingsText(), damaged);
 }
 

@@ -29,10 +29,8 @@ TEST(StoredTexts, HoldOnlyScrambledBytesOfThePlainTexts) {
         std::string plain;
     } texts[] = {
         {{kStoredProductLine.data(), kStoredProductLine.size()}, "Veskarin, ver 1.0"},
-        {{kStoredCreditLine.data(), kStoredCreditLine.size()},
-         "(c) 2026 The Veskarin developers"},
-        {{kStoredContactLine.data(), kStoredContactLine.size()},
-         std::string("email: ") + VESKARIN_CONTACT_ADDRESS},
+        {{kStoredCreditLine.data(), kStoredCreditLine.size()}, "(c) 2026 The Veskarin developers"},
+        {{kStoredContactLine.data(), kStoredContactLine.size()}, std::string("email: ") + VESKARIN_CONTACT_ADDRESS},
         {{kStoredEncoderCaption.data(), kStoredEncoderCaption.size()}, "Veskarin  |  Encoder"},
         {{kStoredDecoderCaption.data(), kStoredDecoderCaption.size()}, "Veskarin  |  Decoder"},
     };
@@ -50,8 +48,7 @@ TEST(StoredTexts, PlainAboutLinesAreNotInTheLibrary) {
     ASSERT_TRUE(library) << VESKARIN_SHELL_LIBRARY;
     const std::string content{std::istreambuf_iterator<char>(library), {}};
     ASSERT_NE(content.find("Copyright"), std::string::npos);  // the right file was read
-    for (const char* plain : {"Veskarin, ver 1.0", "The Veskarin developers",
-                              "email: " VESKARIN_CONTACT_ADDRESS}) {
+    for (const char* plain : {"Veskarin, ver 1.0", "The Veskarin developers", "email: " VESKARIN_CONTACT_ADDRESS}) {
         EXPECT_EQ(content.find(plain), std::string::npos) << plain;
     }
 }

@@ -28,10 +28,12 @@ public:
         answers_[dialogName].push_back(fileName.value_or(QString()));
     }
     // Runs while the named dialog is open, as a user might act meanwhile.
-    void whileOpen(const QString& dialogName, std::function<void()> action) { actions_[dialogName] = std::move(action); }
+    void whileOpen(const QString& dialogName, std::function<void()> action) {
+        actions_[dialogName] = std::move(action);
+    }
 
     std::vector<FileDialogRequest> dialogsRun;
-    bool realFileDialogs = false;  // Qt's own dialogs open, for a test to act in
+    bool realFileDialogs = false;                  // Qt's own dialogs open, for a test to act in
     std::optional<QString> clipboard = QString();  // nothing: the clipboard cannot be read
     bool clipboardTakesText = true;
     std::vector<QUrl> urlsOpened;
