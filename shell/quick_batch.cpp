@@ -26,6 +26,14 @@ void BatchFailures::add(std::string_view sentence) {
 }
 
 void MainWindow::quickRunOnEach(const QStringList& files) {
+    // The compact window names the file under way and how far the run has come.
+    const auto showFile = [this, &files](qsizetype index) {
+        showSourceLine(QStringLiteral("Source file: %1 (%2 of %3)")
+                           .arg(ShownName(NameWithoutFolder(files[index])))
+                           .arg(index + 1)
+                           .arg(files.size()));
+    };
+    showFile(0);
     show();
     const QString keyFileName = ChooseKeyFile(*run_.keyDialog, QString());
     // One key serves every file: a key that cannot be read ends the whole run with its sentence, and
@@ -41,10 +49,7 @@ void MainWindow::quickRunOnEach(const QStringList& files) {
         // Closed by its close box: the file under way has been finished, the others are left.
         if (ended_) return;
         const QString& file = files[i];
-        showSourceLine(QStringLiteral("Source file: %1 (%2 of %3)")
-                           .arg(ShownName(NameWithoutFolder(file)))
-                           .arg(i + 1)
-                           .arg(files.size()));
+        showFile(i);
         failures.beginFile(NameWithoutFolder(file));
         const QScopedValueRollback<BatchFailures*> collecting(batchFailures_, &failures);
         if (!run_.loadInput(file)) continue;

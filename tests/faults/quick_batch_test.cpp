@@ -23,12 +23,33 @@ protected:
         start(QStringList{design().verb} + files);
     }
     std::string writtenText(const QString& name) { return textOf(sandbox.readBytes(target(name))); }
+
+    // The windows are handed to the test only once start-up is over; until then, the compact window
+    // and its line naming the file are found among the live windows.
+    const char* windowName() const { return GetParam() == Program::Encoder ? "frmCoder" : "frmDecoder"; }
+    QString liveSourceLine() const { return liveWindow(windowName())->findChild<QLabel*>("Label1")->text(); }
+    // Acts at the first pacing point of the second file's run.
+    void duringTheSecondRun(const std::function<void()>& act) {
+        // Armed once the key dialog is open, the timer waits for the second file's run.
+        desktop.whileOpen(design().keyDialog, [this, act] { waitForTheSecondRun(act); });
+    }
+
+private:
+    void waitForTheSecondRun(const std::function<void()>& act) {
+        QTimer::singleShot(0, [this, act] {
+            if (liveSourceLine().contains("(2 of 3)")) return act();
+            waitForTheSecondRun(act);
+        });
+    }
 };
 
 TEST_P(QuickBatch, EachFileIsWrittenBesideItselfAndAFailureDoesNotStopTheOthers) {
     const QString first = writeInputFile("first", "one");
     const QString third = writeInputFile("docs/third", "three\r\n");
+    QString lineWhileTheKeyIsChosen;
+    desktop.whileOpen(design().keyDialog, [&] { lineWhileTheKeyIsChosen = liveSourceLine(); });
     runOnEach({first, inputName("gone"), sandbox.path(third)});
+    EXPECT_EQ(lineWhileTheKeyIsChosen, QString("Source file: first%1 (1 of 3)").arg(design().inputExtension));
     EXPECT_EQ(desktop.timesRun(design().keyDialog), 1);
     EXPECT_EQ(writtenText("first"), "one");
     EXPECT_EQ(writtenText("docs/third"), "three\n");
@@ -77,26 +98,31 @@ TEST_P(QuickBatch, CancelEndsTheWholeRun) {
     const QString first = writeInputFile("first", "one");
     const QString second = writeInputFile("second", std::string(2000, 's'));
     const QString third = writeInputFile("third", "three");
-    // "Cancel" is pressed at the first pacing point of the second file's run. The windows are handed
-    // to the test only once start-up is over, so the timer finds them among the live ones.
-    const char* windowName = GetParam() == Program::Encoder ? "frmCoder" : "frmDecoder";
+    const char* windowName = this->windowName();
     const char* cancel = design().cancel;
-    std::function<void()> cancelOnSecond = [&] {
-        if (liveWindow(windowName)->findChild<QLabel*>("Label1")->text().contains("(2 of 3)")) {
-            clickInLiveWindow(windowName, cancel);
-        } else {
-            QTimer::singleShot(0, cancelOnSecond);
-        }
-    };
-    desktop.answer(design().keyDialog, key);
-    desktop.whileOpen(design().keyDialog, [&] { QTimer::singleShot(0, cancelOnSecond); });
-    start({design().verb, first, second, third});
+    duringTheSecondRun([windowName, cancel] { clickInLiveWindow(windowName, cancel); });
+    runOnEach({first, second, third});
     EXPECT_TRUE(window().state().Cancelled);
     EXPECT_TRUE(window().ended());
     EXPECT_EQ(writtenText("first"), "one");
     EXPECT_FALSE(sandbox.exists(target("second")));
     EXPECT_FALSE(sandbox.exists(target("third")));
     EXPECT_FALSE(messageWindow().isVisible());
+}
+
+// As with one file, the close box does not stop the run under way; it ends the run after that file.
+TEST_P(QuickBatch, TheCloseBoxLetsTheFileUnderWayFinishAndEndsTheRun) {
+    const QString first = writeInputFile("first", "one");
+    const QString second = writeInputFile("second", std::string(2000, 's'));
+    const QString third = writeInputFile("third", "three");
+    const char* windowName = this->windowName();
+    duringTheSecondRun([windowName] { liveWindow(windowName)->close(); });
+    runOnEach({first, second, third});
+    EXPECT_FALSE(window().state().Cancelled);
+    EXPECT_TRUE(window().ended());
+    EXPECT_EQ(writtenText("first"), "one");
+    EXPECT_EQ(writtenText("second"), std::string(2000, 's'));
+    EXPECT_FALSE(sandbox.exists(target("third")));
 }
 
 TEST_P(QuickBatch, AKeyThatCannotBeReadEndsTheRunBeforeAnyFile) {
