@@ -3,6 +3,7 @@
 // dialog cancelled skips its file, "Cancel" ends the whole run, and a key that cannot be read ends it
 // before any file.
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QTimer>
 
@@ -94,35 +95,32 @@ TEST_P(QuickBatch, CancellingTheSaveDialogSkipsThatFileOnly) {
     EXPECT_TRUE(window().ended());
 }
 
-TEST_P(QuickBatch, CancelEndsTheWholeRun) {
-    const QString first = writeInputFile("first", "one");
-    const QString second = writeInputFile("second", std::string(2000, 's'));
-    const QString third = writeInputFile("third", "three");
+// "Cancel" in the second file's run ends the whole run at once. The close box, as with one file,
+// does not stop the run under way: that file is finished and written, and the run ends after it.
+TEST_P(QuickBatch, CancelOrTheCloseBoxEndsTheWholeRun) {
     const char* windowName = this->windowName();
     const char* cancel = design().cancel;
-    duringTheSecondRun([windowName, cancel] { clickInLiveWindow(windowName, cancel); });
-    runOnEach({first, second, third});
-    EXPECT_TRUE(window().state().Cancelled);
-    EXPECT_TRUE(window().ended());
-    EXPECT_EQ(writtenText("first"), "one");
-    EXPECT_FALSE(sandbox.exists(target("second")));
-    EXPECT_FALSE(sandbox.exists(target("third")));
-    EXPECT_FALSE(messageWindow().isVisible());
-}
-
-// As with one file, the close box does not stop the run under way; it ends the run after that file.
-TEST_P(QuickBatch, TheCloseBoxLetsTheFileUnderWayFinishAndEndsTheRun) {
-    const QString first = writeInputFile("first", "one");
-    const QString second = writeInputFile("second", std::string(2000, 's'));
-    const QString third = writeInputFile("third", "three");
-    const char* windowName = this->windowName();
-    duringTheSecondRun([windowName] { liveWindow(windowName)->close(); });
-    runOnEach({first, second, third});
-    EXPECT_FALSE(window().state().Cancelled);
-    EXPECT_TRUE(window().ended());
-    EXPECT_EQ(writtenText("first"), "one");
-    EXPECT_EQ(writtenText("second"), std::string(2000, 's'));
-    EXPECT_FALSE(sandbox.exists(target("third")));
+    const struct {
+        const char* what;
+        std::function<void()> act;
+        bool secondWritten;
+    } cases[] = {{"Cancel", [windowName, cancel] { clickInLiveWindow(windowName, cancel); }, false},
+                 {"the close box", [windowName] { liveWindow(windowName)->close(); }, true}};
+    for (const auto& ending : cases) {
+        const QString first = writeInputFile("first", "one");
+        const QString second = writeInputFile("second", std::string(2000, 's'));
+        const QString third = writeInputFile("third", "three");
+        for (const char* name : {"first", "second", "third"}) QFile::remove(sandbox.path(target(name)));
+        duringTheSecondRun(ending.act);
+        runOnEach({first, second, third});
+        EXPECT_EQ(window().state().Cancelled, !ending.secondWritten) << ending.what;
+        EXPECT_TRUE(window().ended()) << ending.what;
+        EXPECT_EQ(writtenText("first"), "one") << ending.what;
+        EXPECT_EQ(sandbox.exists(target("second")), ending.secondWritten) << ending.what;
+        if (ending.secondWritten) EXPECT_EQ(writtenText("second"), std::string(2000, 's')) << ending.what;
+        EXPECT_FALSE(sandbox.exists(target("third"))) << ending.what;
+        EXPECT_FALSE(messageWindow().isVisible()) << ending.what;
+    }
 }
 
 TEST_P(QuickBatch, AKeyThatCannotBeReadEndsTheRunBeforeAnyFile) {
