@@ -117,7 +117,9 @@ TEST_P(QuickBatch, CancelOrTheCloseBoxEndsTheWholeRun) {
         EXPECT_TRUE(window().ended()) << ending.what;
         EXPECT_EQ(writtenText("first"), "one") << ending.what;
         EXPECT_EQ(sandbox.exists(target("second")), ending.secondWritten) << ending.what;
-        if (ending.secondWritten) EXPECT_EQ(writtenText("second"), std::string(2000, 's')) << ending.what;
+        if (ending.secondWritten) {
+            EXPECT_EQ(writtenText("second"), std::string(2000, 's')) << ending.what;
+        }
         EXPECT_FALSE(sandbox.exists(target("third"))) << ending.what;
         EXPECT_FALSE(messageWindow().isVisible()) << ending.what;
     }
