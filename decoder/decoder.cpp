@@ -91,11 +91,18 @@ MainWindow::RunDesign TfrmDecoder::designedRun() {
             .cancel = bbnCancelQuickDecoding,
             .keyDialog = &dlgLoadKey,
             .saveDialog = &dlgSaveText,
+            .keyFileEdit = edtKeyFile,
             .keyFor = KeyUse::Decoding,
             .resultExtension = QStringLiteral(".txt"),
             .loadInput = [this](const QString& file) { return LoadCodeFile(file); },
             .showInput = [this] { ShowInitialCode(); },
-            .run = [this] { DecodeInitialCode(); },
+            .loadChosen = [this](const QString& file) { loadInitialCode(file); },
+            // A quick run over several files starts each run with no text, as a click on "Decode" does.
+            .run =
+                [this] {
+                    values_.FinalText.clear();
+                    DecodeInitialCode();
+                },
             .saveResult = [this](const QString& file) { return SaveFinalText(file); }};
 }
 
@@ -124,17 +131,20 @@ bool TfrmDecoder::LoadCodeFile(const QString& fileName) {
 void TfrmDecoder::ShowInitialCode() { mmoCode->showBytesOrNotice(values_.InitialCode, kInitialCodeTooLong); }
 
 void TfrmDecoder::bbnLoadCodeClick() {
-    bbnDecode->setEnabled(true);
-    if (const auto chosen = dlgLoadCode.execute(this)) {
-        bbnLoadCode->setEnabled(false);
-        if (LoadCodeFile(*chosen)) {
-            ShowInitialCode();
-            values_.FinalText.clear();
-            mmoText->setCentred(false);
-            mmoText->setBytes({});
-        }
-    }
+    bbnDecode->setEnabled(true);  // also when the dialog is cancelled
+    if (const auto chosen = dlgLoadCode.execute(this)) loadInitialCode(*chosen);
     dlgLoadCode.reset();
+}
+
+void TfrmDecoder::loadInitialCode(const QString& fileName) {
+    bbnDecode->setEnabled(true);
+    bbnLoadCode->setEnabled(false);
+    if (LoadCodeFile(fileName)) {
+        ShowInitialCode();
+        values_.FinalText.clear();
+        mmoText->setCentred(false);
+        mmoText->setBytes({});
+    }
     bbnLoadCode->setEnabled(true);
 }
 

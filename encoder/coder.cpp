@@ -102,11 +102,18 @@ MainWindow::RunDesign TfrmCoder::designedRun() {
             .cancel = bbnCancelQuickEncoding,
             .keyDialog = &dlgOpenKey,
             .saveDialog = &dlgSaveCode,
+            .keyFileEdit = edtKeyFile,
             .keyFor = KeyUse::Encoding,
             .resultExtension = QStringLiteral(".etx"),
             .loadInput = [this](const QString& file) { return LoadTextFile(file); },
             .showInput = [this] { ShowInitialText(); },
-            .run = [this] { EncodeInitialText(); },
+            .loadChosen = [this](const QString& file) { loadInitialText(file); },
+            // A quick run over several files starts each run with no code, as a click on "Encode" does.
+            .run =
+                [this] {
+                    values_.FinalCode.clear();
+                    EncodeInitialText();
+                },
             .saveResult = [this](const QString& file) { return SaveFinalCode(file); }};
 }
 
@@ -139,17 +146,19 @@ void TfrmCoder::bbnNewKeyClick() {
 }
 
 void TfrmCoder::bbnLoadClick() {
-    if (const auto chosen = dlgLoadInitial.execute(this)) {
-        bbnLoad->setEnabled(false);
-        LoadTextFile(*chosen);
-        ShowInitialText();
-        values_.FinalCode.clear();
-        mmoCode->setCentred(false);
-        mmoCode->setBytes({});
-        bbnLoad->setEnabled(true);
-        bbnEncode->setEnabled(true);
-    }
+    if (const auto chosen = dlgLoadInitial.execute(this)) loadInitialText(*chosen);
     dlgLoadInitial.reset();
+}
+
+void TfrmCoder::loadInitialText(const QString& fileName) {
+    bbnLoad->setEnabled(false);
+    LoadTextFile(fileName);
+    ShowInitialText();
+    values_.FinalCode.clear();
+    mmoCode->setCentred(false);
+    mmoCode->setBytes({});
+    bbnLoad->setEnabled(true);
+    bbnEncode->setEnabled(true);
 }
 
 void TfrmCoder::bbnPasteClick() {

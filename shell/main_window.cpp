@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
+#include <QPlainTextEdit>
 #include <QScopedValueRollback>
 
 #include "core/atomic_file.h"
@@ -17,9 +18,11 @@
 #include "desktop.h"
 #include "error.h"
 #include "file_dialog.h"
+#include "file_drop.h"
 #include "launcher.h"
 #include "local_name.h"
 #include "logo.h"
+#include "quick_batch.h"
 #include "window_messages.h"
 
 namespace veskarin {
@@ -82,11 +85,13 @@ void MainWindow::FormCreate(const QStringList& arguments, RunDesign designedRun,
     lblHyperLink->setCursor(Qt::PointingHandCursor);
     const StartMode mode = ExamineCommandLine(arguments, QString::fromLatin1(design_.verb));
     state_.CommandFile = mode.fileName;
+    state_.CommandFiles = mode.files;
     if (mode.kind == StartMode::Kind::Quick) {
         state_.QuickMode = true;
         ApplyCompactLayout();
     }
     state_.OpenFileMode = mode.kind == StartMode::Kind::OpenFile;
+    acceptFileDrops();
     state_.StartDir = QDir::currentPath();
     for (FileDialog* dialog : dialogs) dialog->setInitialDir(state_.StartDir);
     countTowardStartup();
@@ -97,7 +102,9 @@ void MainWindow::FinishStartup() {
     const bool settingsRead = placeFromSettings();
     if (state_.QuickMode) {
         // Without settings the message stays up and closing it ends the program; nothing is run.
-        if (settingsRead) {
+        if (settingsRead && state_.CommandFiles.size() > 1) {
+            quickRunOnEach(state_.CommandFiles);
+        } else if (settingsRead) {
             quickRunOn(state_.CommandFile);
         } else {
             show();
@@ -119,6 +126,7 @@ void MainWindow::countTowardStartup() {
 }
 
 void MainWindow::ShowError(std::string_view sentence) {
+    if (batchFailures_) return batchFailures_->add(sentence);
     frmError->showSentence(QString::fromUtf8(sentence.data(), static_cast<qsizetype>(sentence.size())));
 }
 
@@ -147,13 +155,8 @@ void MainWindow::FormClose() {
 
 void MainWindow::ApplyCompactLayout() {
     for (QWidget* control : run_.hiddenWhenCompact) control->hide();
-    // A long name is shortened in its middle to end before the logo; the whole name is its tip.
-    const QString sourceLine = QStringLiteral("Source file: ") + ShownName(NameWithoutFolder(state_.CommandFile));
-    const int sourceWidth = kCompactLogoLeft - kCompactGap - 8;
     run_.sourceLabel->move(8, 8);
-    run_.sourceLabel->setText(run_.sourceLabel->fontMetrics().elidedText(sourceLine, Qt::ElideMiddle, sourceWidth));
-    run_.sourceLabel->setToolTip(sourceLine);
-    run_.sourceLabel->adjustSize();
+    showSourceLine(QStringLiteral("Source file: ") + ShownName(NameWithoutFolder(state_.CommandFile)));
     run_.keyLabel->move(8, 24);
     run_.keyLabel->setText(QStringLiteral("Key file: "));
     run_.keyLabel->adjustSize();
@@ -164,6 +167,27 @@ void MainWindow::ApplyCompactLayout() {
     FixClientSize(*this, width(), kCompactClientHeight);  // centred for its own size
     run_.cancel->show();
     run_.cancel->move(381, 65);
+}
+
+void MainWindow::showSourceLine(const QString& line) {
+    // A long name is shortened in its middle to end before the logo; the whole name is its tip.
+    const int sourceWidth = kCompactLogoLeft - kCompactGap - 8;
+    run_.sourceLabel->setText(run_.sourceLabel->fontMetrics().elidedText(line, Qt::ElideMiddle, sourceWidth));
+    run_.sourceLabel->setToolTip(line);
+    run_.sourceLabel->adjustSize();
+}
+
+void MainWindow::acceptFileDrops() {
+    const auto open = [this] { return isEnabled() && !state_.QuickMode && !state_.Running && !runUnderway_; };
+    new FileDrop(*this, FileDrop::OtherDrags::Refused, open, run_.loadChosen);
+    // A memo that takes text dragged into it keeps doing so; a file dropped on it loads.
+    for (QPlainTextEdit* memo : findChildren<QPlainTextEdit*>()) {
+        new FileDrop(*memo->viewport(), FileDrop::OtherDrags::PassedOn, open, run_.loadChosen);
+    }
+    QLineEdit* keyFileEdit = run_.keyFileEdit;
+    new FileDrop(
+        *keyFileEdit, FileDrop::OtherDrags::Refused, [open, keyFileEdit] { return open() && keyFileEdit->isEnabled(); },
+        [keyFileEdit](const QString& file) { keyFileEdit->setText(file); });
 }
 
 bool MainWindow::placeFromSettings() {
@@ -275,7 +299,7 @@ void MainWindow::quickRunOn(const QString& file) {
     if (state_.Cancelled) return CloseMainWindow();
     // A run that failed leaves its message on screen and writes nothing.
     if (lastRunEnd_ == RunEnd::Failed) return endWithMessageOrClose();
-    saveQuickResult(WithExtension(file, run_.resultExtension));
+    saveQuickResult(file);
 }
 
 void MainWindow::cancelQuickRun() {
@@ -291,15 +315,16 @@ void MainWindow::endWithMessageOrClose() {
     }
 }
 
-void MainWindow::saveQuickResult(const QString& target) {
-    bool saved = false;
-    if (!ExistsLocally(target)) {
-        saved = run_.saveResult(target);
-    } else if (const auto chosen = run_.saveDialog->execute(this)) {
-        saved = run_.saveResult(*chosen);
-    }
-    if (saved) return CloseMainWindow();
+void MainWindow::saveQuickResult(const QString& input) {
+    if (writeBesideInput(input)) return CloseMainWindow();
     endWithMessageOrClose();
+}
+
+bool MainWindow::writeBesideInput(const QString& input) {
+    const QString target = WithExtension(input, run_.resultExtension);
+    if (!ExistsLocally(target)) return run_.saveResult(target);
+    if (const auto chosen = run_.saveDialog->execute(this)) return run_.saveResult(*chosen);
+    return false;
 }
 
 // --- Files and the clipboard ---

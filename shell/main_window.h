@@ -25,6 +25,7 @@
 
 namespace veskarin {
 
+class BatchFailures;
 class FileDialog;
 class TfrmError;
 class TfrmC;
@@ -43,6 +44,7 @@ struct ProgramState {
     std::uint8_t FormsCreated = 0;
     QString StartDir;
     QString CommandFile;
+    QStringList CommandFiles;  // of a quick run: CommandFile alone, or several files
 };
 
 // How a run's body ended.
@@ -99,12 +101,15 @@ protected:
         QPushButton* cancel;
         FileDialog* keyDialog;
         FileDialog* saveDialog;
+        QLineEdit* keyFileEdit;   // a key file dropped on it puts its name there
         KeyUse keyFor;            // a key to encode with must also fit its code width
         QString resultExtension;  // of the file a quick run writes beside its input
         // The program's own steps. Loading and saving show their own failure; `run` hands its body to
         // runInWindow().
         std::function<bool(const QString&)> loadInput;
         std::function<void()> showInput;
+        // "Load..." with the file chosen: a file dropped on the window is loaded so.
+        std::function<void(const QString&)> loadChosen;
         std::function<void()> run;
         std::function<bool(const QString&)> saveResult;
     };
@@ -152,6 +157,13 @@ private:
     void FormClose();
     void FinishStartup();
     void quickRunOn(const QString& file);
+    // Several files in one quick run, each in turn under one key; see quick_batch.cpp.
+    void quickRunOnEach(const QStringList& files);
+    // Single local files dropped on the window load as "Load..." would, and on the key file edit give
+    // their name; during a run, in the compact layout or while disabled the window takes no drop.
+    void acceptFileDrops();
+    // The compact layout's line that names the file, shortened to end before the logo.
+    void showSourceLine(const QString& line);
     void cancelQuickRun();
     QString ChooseKeyFile(FileDialog& dialog, const QString& previous);
     // Hides the normal layout's controls and shows the file's name, the key's name, the progress
@@ -175,7 +187,10 @@ private:
     void endWithMessageOrClose();
     // The end of a quick run: writes the result beside its input, or where the save dialog says when
     // that file exists, then ends the program, or waits beside the message of a failed write.
-    void saveQuickResult(const QString& target);
+    void saveQuickResult(const QString& input);
+    // Writes the result beside its input, or where the save dialog says when that file exists; false
+    // when the write failed (its sentence shown) or the dialog was cancelled.
+    bool writeBesideInput(const QString& input);
 
     const WindowDesign design_;
     RunDesign run_;
@@ -190,6 +205,7 @@ private:
     bool SaveWasEnabled = false;
     std::unique_ptr<HyperLink> hyperLink_;
     bool ended_ = false;
+    BatchFailures* batchFailures_ = nullptr;  // while set, failures are noted there, not shown
     bool closingByProgram_ = false;
 };
 

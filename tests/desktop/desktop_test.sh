@@ -46,7 +46,7 @@ expect_calls() {
   export STUB_LOG="$work/calls"
   : >"$STUB_LOG"
   "$@" || fail "$what: exit status $?"
-  cmp -s "$STUB_LOG" <(printf '%s\0' "${expected_calls[@]}") ||
+  cmp -s "$STUB_LOG" <( ((${#expected_calls[@]} == 0)) || printf '%s\0' "${expected_calls[@]}") ||
     fail "$what: called with $(tr '\0' '|' <"$STUB_LOG")"
 }
 
@@ -56,9 +56,10 @@ key_value() {
   sed -n "/^$2=/{s///p;q}" "$1" | sed 's/\\\\/\\/g'
 }
 
-# run_exec_line FILE FIELD_CODE TARGET: runs the Exec line of FILE the way a launcher does, with
-# TARGET in place of the field code. Inside double quotes the escapes of an Exec line are those of
-# the shell, so the shell splits it as the launcher would.
+# run_exec_line FILE FIELD_CODE TARGET...: runs the Exec line of FILE the way a launcher does, with
+# the TARGETs in place of the field code (%f takes one, %F all of them in one start). Inside double
+# quotes the escapes of an Exec line are those of the shell, so the shell splits it as the launcher
+# would.
 run_exec_line() {
   local exec
   exec=$(key_value "$1" Exec)
@@ -66,7 +67,7 @@ run_exec_line() {
     *" $2") ;;
     *) fail "$1: Exec does not end with the field code $2: $exec" ;;
   esac
-  bash -c "${exec% "$2"} $(printf '%q' "$3")"
+  bash -c "${exec% "$2"} $(printf '%q ' "${@:3}")"
 }
 
 prefix="$work/Ann's \"programs\" \$HOME \`x\`"
@@ -115,7 +116,8 @@ printf '0113' >"$docs/sample.key"
   fail "sample.etx is $(filetype "$docs/sample.etx")"
 [ "$(filetype "$docs/sample.key")" != application/x-veskarin-etx ] || fail "sample.key is claimed"
 
-# The context menus of Dolphin and Nemo run the quick mode of the installed program on the file.
+# The context menus of Dolphin and Nemo run the quick mode of the installed program once on all the
+# selected files, which asks for the key once.
 # menu id, program, verb, MIME type, caption
 quick_actions=(
   "veskarin-encode|glyphseal|ENCODE|text/plain|Encode with key…"
@@ -123,7 +125,7 @@ quick_actions=(
 )
 for quick_action in "${quick_actions[@]}"; do
   IFS='|' read -r id program verb mime_type caption <<<"$quick_action"
-  expected_calls=("$bin/$program" "$verb" "$docs/$awkward")
+  expected_calls=("$bin/$program" "$verb" "$docs/$awkward" "$docs/plain.txt")
 
   service_menu="$share/kio/servicemenus/$id.desktop"
   [ -x "$service_menu" ] || fail "$service_menu is not executable, Dolphin would ignore it"
@@ -131,26 +133,28 @@ for quick_action in "${quick_actions[@]}"; do
               Actions=quickRun\; '[Desktop Action quickRun]' "Name=$caption"; do
     grep -qxF -- "$line" "$service_menu" || fail "$service_menu lacks $line"
   done
-  expect_calls "$service_menu" run_exec_line "$service_menu" %f "$docs/$awkward"
+  expect_calls "$service_menu" run_exec_line "$service_menu" %F "$docs/$awkward" "$docs/plain.txt"
 
   nemo_action="$share/nemo/actions/$id.nemo_action"
-  for line in '[Nemo Action]' "Name=$caption" Selection=s "Mimetypes=$mime_type;"; do
+  for line in '[Nemo Action]' "Name=$caption" Selection=notnone "Mimetypes=$mime_type;"; do
     grep -qxF -- "$line" "$nemo_action" || fail "$nemo_action lacks $line"
   done
-  expect_calls "$nemo_action" run_exec_line "$nemo_action" %F "$docs/$awkward"
+  expect_calls "$nemo_action" run_exec_line "$nemo_action" %F "$docs/$awkward" "$docs/plain.txt"
 
   # Nautilus passes names relative to the folder it runs the script in, or absolute ones (search
   # results); without arguments the script reads the newline-separated list in the environment.
+  # Either way all the files go to one start of the program.
   script="$share/veskarin/nautilus-scripts/$caption"
   [ -x "$script" ] || fail "$script is not executable"
-  expected_calls=("$bin/$program" "$verb" "$docs/$awkward" "$bin/$program" "$verb" "$docs/plain.txt")
   expect_calls "$script with relative names" \
     env -C "$docs" -u NAUTILUS_SCRIPT_SELECTED_FILE_PATHS "$script" "$awkward" plain.txt
   expect_calls "$script with absolute names" "$script" "$docs/$awkward" "$docs/plain.txt"
   one_line_name="-n it's \"quoted\" \$HOME \`x\` \\ and.txt"
-  expected_calls=("$bin/$program" "$verb" "$docs/$one_line_name" "$bin/$program" "$verb" "$docs/plain.txt")
+  expected_calls=("$bin/$program" "$verb" "$docs/$one_line_name" "$docs/plain.txt")
   expect_calls "$script with the environment's list" env -C "$docs" \
     NAUTILUS_SCRIPT_SELECTED_FILE_PATHS="$docs/$one_line_name"$'\n'"$docs/plain.txt"$'\n' "$script"
+  expected_calls=()
+  expect_calls "$script with nothing selected" env -u NAUTILUS_SCRIPT_SELECTED_FILE_PATHS "$script"
 done
 
 # Uninstalling: one prefix with the build's manifest of it, another from the known list (the
