@@ -42,7 +42,7 @@ void TfrmCoder::createControls() {
     Label2 = PlaceLabel(this, "Label2", 8, 8, QStringLiteral("Initial text:"));
     mmoInitial = Place<ByteMemo>(this, "mmoInitial", QRect(8, 24, 385, 153));
     mmoInitial->setMaxLength(kLongestShownText);
-    NameAfter(mmoInitial, Label2);  // Tab stays a character here: tabs are encodable
+    NameAfter(mmoInitial, Label2);  // Tab types a tab here (tabs are encodable); Ctrl+Tab leaves it
     bbnLoad = PlaceButton(this, "bbnLoad", QStringLiteral("Load..."), QRect(400, 24, 57, 25));
     bbnPaste = PlaceButton(this, "bbnPaste", QStringLiteral("Paste"), QRect(400, 56, 57, 25));
     bbnClear = PlaceButton(this, "bbnClear", QStringLiteral("Clear"), QRect(400, 88, 57, 25));
