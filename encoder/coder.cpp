@@ -42,6 +42,7 @@ void TfrmCoder::createControls() {
     Label2 = PlaceLabel(this, "Label2", 8, 8, QStringLiteral("Initial text:"));
     mmoInitial = Place<ByteMemo>(this, "mmoInitial", QRect(8, 24, 385, 153));
     mmoInitial->setMaxLength(kLongestShownText);
+    NameAfter(mmoInitial, Label2);  // Tab types a tab here (tabs are encodable); Ctrl+Tab leaves it
     bbnLoad = PlaceButton(this, "bbnLoad", QStringLiteral("Load..."), QRect(400, 24, 57, 25));
     bbnPaste = PlaceButton(this, "bbnPaste", QStringLiteral("Paste"), QRect(400, 56, 57, 25));
     bbnClear = PlaceButton(this, "bbnClear", QStringLiteral("Clear"), QRect(400, 88, 57, 25));
@@ -52,18 +53,23 @@ void TfrmCoder::createControls() {
     prbInitialCapacity->setRange(0, static_cast<int>(kLongestShownText));
     prbInitialCapacity->setValue(static_cast<int>(kLongestShownText));
     prbInitialCapacity->setToolTip(QStringLiteral("Free capacity of initial text field"));
+    prbInitialCapacity->setAccessibleName(QStringLiteral("Free capacity of the initial text"));
     Label3 = PlaceLabel(this, "Label3", 8, 192, QStringLiteral("Key file name:"));
     edtKeyFile = Place<QLineEdit>(this, "edtKeyFile", QRect(8, 208, 257, 21));
+    NameAfter(edtKeyFile, Label3);
     bbnBrowseKeyFile = PlaceButton(this, "bbnBrowseKeyFile", QStringLiteral("Browse..."), QRect(272, 208, 65, 21));
     bbnNewKey = PlaceButton(this, "bbnNewKey", QStringLiteral("Create new key..."), QRect(344, 208, 113, 21));
     imgLogo = createLogo(QRect(128, 216, 41, 41));
     prbCoding = PlaceProgressBar(this, "prbCoding", QRect(8, 240, 449, 9));
+    prbCoding->setAccessibleName(QStringLiteral("Encoding progress"));
     bbnCancelQuickEncoding =
         PlaceButton(this, "bbnCancelQuickEncoding", QStringLiteral("Cancel"), QRect(184, 240, 75, 25));
     bbnCancelQuickEncoding->hide();
     Label1 = PlaceLabel(this, "Label1", 8, 256, QStringLiteral("Final code:"));
     mmoCode = Place<ByteMemo>(this, "mmoCode", QRect(8, 272, 385, 65));
     mmoCode->setReadOnly(true);
+    mmoCode->setTabChangesFocus(true);
+    NameAfter(mmoCode, Label1);
     mmoCode->setMaxLength(kFinalCodeMemoLimit);
     bbnCopy = PlaceButton(this, "bbnCopy", QStringLiteral("Copy"), QRect(400, 272, 57, 25));
     bbnCopy->setEnabled(false);
@@ -93,6 +99,7 @@ MainWindow::RunDesign TfrmCoder::designedRun() {
                                   switchButton, spbExit, lblHyperLink},
             .copy = bbnCopy,
             .save = bbnSaveCode,
+            .hasResult = [this] { return !values_.FinalCode.empty(); },
             .hiddenWhenCompact = {mmoInitial, mmoCode, Label3, bbnLoad, bbnPaste, bbnClear, bbnEncode, bbnBrowseKeyFile,
                                   bbnNewKey, bbnCopy, bbnSaveCode, prbInitialCapacity, spbExit, spbC, switchButton,
                                   Bevel1, edtKeyFile, lblHyperLink},
@@ -157,6 +164,7 @@ void TfrmCoder::loadInitialText(const QString& fileName) {
     values_.FinalCode.clear();
     mmoCode->setCentred(false);
     mmoCode->setBytes({});
+    enableCopyAndSaveByResult();
     bbnLoad->setEnabled(true);
     bbnEncode->setEnabled(true);
 }
@@ -210,8 +218,7 @@ RunEnd TfrmCoder::encodeIntoFinalCode() {
     values_.FinalCode.swap(code);
     if (!completed) return RunEnd::Stopped;
     showFinalCode();
-    bbnCopy->setEnabled(!values_.FinalCode.empty());
-    bbnSaveCode->setEnabled(!values_.FinalCode.empty());
+    enableCopyAndSaveByResult();
     return RunEnd::Finished;
 }
 

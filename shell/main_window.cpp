@@ -19,6 +19,7 @@
 #include "error.h"
 #include "file_dialog.h"
 #include "file_drop.h"
+#include "keyboard.h"
 #include "launcher.h"
 #include "local_name.h"
 #include "logo.h"
@@ -67,7 +68,7 @@ void MainWindow::createLinkRow(int top, const char* switchName, const QString& s
 
 QLabel* MainWindow::createLogo(const QRect& geometry) {
     auto* logo = Place<QLabel>(this, "imgLogo", geometry);
-    logo->setPixmap(VeskarinLogo(geometry.width()));
+    ShowLogo(*logo, geometry.width());
     logo->hide();
     return logo;
 }
@@ -75,6 +76,7 @@ QLabel* MainWindow::createLogo(const QRect& geometry) {
 void MainWindow::FormCreate(const QStringList& arguments, RunDesign designedRun,
                             std::initializer_list<FileDialog*> dialogs, const QString& caption) {
     run_ = std::move(designedRun);
+    LetReturnPressButtons(*this);
     connect(run_.cancel, &QPushButton::clicked, this, &MainWindow::cancelQuickRun);
     state_.Cancelled = false;
     state_.FormsCreated = 0;
@@ -237,10 +239,19 @@ bool MainWindow::takeStopRequest() {
 
 void MainWindow::requestRun(const QString& keyFileName) {
     if (takeStopRequest()) return;
-    if (keyFileName.isEmpty()) return ShowError(messages::kKeyFileNotFound);
-    if (!takeKeyForRun(keyFileName)) return;
+    if (keyFileName.isEmpty()) {
+        ShowError(messages::kKeyFileNotFound);
+        return enableCopyAndSaveByResult();
+    }
+    if (!takeKeyForRun(keyFileName)) return enableCopyAndSaveByResult();
     run_.runButton->setText(QStringLiteral("STOP"));
     run_.run();
+}
+
+void MainWindow::enableCopyAndSaveByResult() {
+    const bool hasResult = run_.hasResult();
+    run_.copy->setEnabled(hasResult);
+    run_.save->setEnabled(hasResult);
 }
 
 void MainWindow::runInWindow(const std::function<RunEnd()>& body) {
@@ -272,11 +283,13 @@ void MainWindow::DisableForRun() {
 }
 
 void MainWindow::RestoreAfterRun() {
+    // A stopped or failed run leaves the final output empty while its memo still shows the last one.
+    const bool hasResult = run_.hasResult();
     for (QWidget* control : run_.disabledDuringRun) {
         if (control == run_.copy) {
-            if (CopyWasEnabled) control->setEnabled(true);
+            if (CopyWasEnabled && hasResult) control->setEnabled(true);
         } else if (control == run_.save) {
-            if (SaveWasEnabled) control->setEnabled(true);
+            if (SaveWasEnabled && hasResult) control->setEnabled(true);
         } else {
             control->setEnabled(true);
         }

@@ -88,10 +88,12 @@ protected:
         QString runCaption;
         QProgressBar* progress;
         // Disabled during a run in this order and enabled again after it; Copy and Save only when
-        // they were enabled before.
+        // they were enabled before and the final output holds something.
         std::vector<QWidget*> disabledDuringRun;
         QPushButton* copy;
         QPushButton* save;
+        // Whether the final output holds anything: Copy and Save never give an empty one in the window.
+        std::function<bool()> hasResult;
         // The compact layout of a quick run: the controls it hides, in their order, the labels that
         // name the file and the key, the logo and "Cancel".
         std::vector<QWidget*> hiddenWhenCompact;
@@ -128,8 +130,11 @@ protected:
     // The Browse handler: the key dialog's choice, or the name as it stood, into the key file edit.
     void browseKeyFile(QLineEdit& keyFileEdit);
     // The run button's click: a stop request during a run; otherwise reads the key named in the edit
-    // and runs, the button reading STOP. No name at all is a key file not found.
+    // and runs, the button reading STOP. No name at all is a key file not found. A request that ends
+    // before its run leaves the final output empty, so Copy and Save are disabled then.
     void requestRun(const QString& keyFileName);
+    // Copy and Save enabled while the final output holds something, disabled otherwise.
+    void enableCopyAndSaveByResult();
     // A run, from its first step to its last: disables the designed controls, runs the body, restores
     // them, the button's caption and the bar.
     void runInWindow(const std::function<RunEnd()>& body);

@@ -156,7 +156,8 @@ TEST_F(MainWindow, LoadEmptiesTheFinalCodeAndItsNotice) {
     click("bbnLoad");
     EXPECT_TRUE(coder().values().FinalCode.empty());
     EXPECT_EQ(control<ByteMemo>("mmoCode")->bytes(), "");
-    EXPECT_TRUE(enabled("bbnCopy")) << "Copy and Save keep their state";
+    EXPECT_FALSE(enabled("bbnCopy")) << "nothing to copy";
+    EXPECT_FALSE(enabled("bbnSaveCode")) << "nothing to save";
 }
 
 TEST_F(MainWindow, AFileThatCannotBeReadEmptiesTheText) {
