@@ -12,6 +12,7 @@ packages=(
   clang libclang-rt-14-dev
   libglib2.0-bin libxml2-utils
   dpkg-dev file go-md2man
+  dbus-daemon qt6-xdgdesktopportal-platformtheme xclip weston qt6-wayland libfile-mimeinfo-perl
 )
 if [ "${1-}" = --package-checks ]; then
   packages+=(lintian)

@@ -69,14 +69,16 @@ TEST_F(FileDialogTest, DefaultExtensionGoesOnlyToANameWithoutOneThatDoesNotExist
     for (const char* name : {"mykey", "README", "letters"}) {
         if (QString(name) != "letters") QFile(folder.filePath(name)).open(QIODevice::WriteOnly);
     }
+    ASSERT_TRUE(QDir().mkpath(folder.filePath("my.letters")));
     struct Case {
         const char* chosen;
         const char* extension;
         const char* taken;
     };
-    for (const Case& c : {Case{"mykey", "key", "mykey"}, Case{"README", "txt", "README"},
-                          Case{"letters", "etx", "letters"}, Case{"fresh", "etx", "fresh.etx"},
-                          Case{"ann.txt", "etx", "ann.txt"}, Case{"a.b", "etx", "a.b"}, Case{"fresh", "", "fresh"}}) {
+    for (const Case& c :
+         {Case{"mykey", "key", "mykey"}, Case{"README", "txt", "README"}, Case{"letters", "etx", "letters"},
+          Case{"fresh", "etx", "fresh.etx"}, Case{"ann.txt", "etx", "ann.txt"}, Case{"a.b", "etx", "a.b"},
+          Case{"fresh", "", "fresh"}, Case{"my.letters/fresh", "etx", "my.letters/fresh.etx"}}) {
         EXPECT_EQ(NameWithDefaultExtension(folder.filePath(c.chosen), c.extension), folder.filePath(c.taken))
             << c.chosen;
     }
