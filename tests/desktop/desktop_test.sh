@@ -166,7 +166,7 @@ done
 # A new user with the set-up's installation in ~/.local opens a file with the desktop's own tools:
 # GLib's (as GNOME and most file managers do) and the generic xdg-open of a plain window manager,
 # which types files with File::MimeInfo and runs the Exec line itself.
-new_home="$work/new home"
+new_home="$work/home/ann"
 setup_prefix="$new_home/.local"
 install_into "$setup_prefix"
 put_stub_programs "$setup_prefix"
@@ -203,7 +203,9 @@ mkdir -p "$system_share/mime/packages"
 cp /usr/share/mime/packages/freedesktop.org.xml "$package_root/usr/share/mime/packages/veskarin-etx.xml" \
   "$system_share/mime/packages/"
 update-mime-database "$system_share/mime"
-expect_started "xdg-open letter.etx" as_new_user XDG_DATA_DIRS="$system_share" xdg-open "$docs/letter.etx"
+# In a session of a plain compositor such as sway: a display, no desktop that xdg-open knows.
+expect_started "xdg-open letter.etx" \
+  as_new_user XDG_DATA_DIRS="$system_share" WAYLAND_DISPLAY=wayland-1 xdg-open "$docs/letter.etx"
 text_default=$(as_new_user xdg-mime query default text/plain 2>&1)
 [[ $text_default != *glyphseal* ]] || fail "the encoder is the default program for text files: $text_default"
 
