@@ -31,8 +31,11 @@ protected:
     void SetUp() override {
         EachProgramTest::SetUp();
         ASSERT_EQ(CallStandIn("Requests").type(), QDBusMessage::ReplyMessage) << "no portal stand-in on the bus";
-        // Qt asks the portal's version once the event loop runs; until it knows, it uses its own dialog.
-        QTest::qWait(100);
+        // Qt asks for the portal's version at start and uses its own dialog until the answer is in.
+        // Once the stand-in has sent it, the next reply from the stand-in comes after it, and the
+        // event loop hands it on.
+        ASSERT_TRUE(QTest::qWaitFor([] { return CallStandIn("VersionAnswered").arguments().value(0).toBool(); }));
+        QCoreApplication::processEvents();
         startShown();
         watch.callOnTimeout([this] { actOnModalWindow(); });
         watch.start(10);

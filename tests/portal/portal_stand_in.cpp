@@ -35,7 +35,8 @@ public:
         const QString interface = message.interface();
         const QString member = message.member();
         if (interface == QLatin1String("org.freedesktop.DBus.Properties") && member == QLatin1String("Get")) {
-            return connection.send(message.createReply(QVariant::fromValue(QDBusVariant(3u))));
+            versionAnswered_ = connection.send(message.createReply(QVariant::fromValue(QDBusVariant(3u))));
+            return versionAnswered_;
         }
         if (interface == QLatin1String("org.freedesktop.portal.Settings")) {
             return connection.send(message.createErrorReply(QStringLiteral("org.freedesktop.portal.Error.NotFound"),
@@ -49,6 +50,9 @@ public:
         if (interface == kControl && member == QLatin1String("Answer")) {
             answers_ << message.arguments().value(0).toString();
             return connection.send(message.createReply());
+        }
+        if (interface == kControl && member == QLatin1String("VersionAnswered")) {
+            return connection.send(message.createReply(versionAnswered_));
         }
         if (interface == kControl && member == QLatin1String("Requests")) {
             const bool sent = connection.send(message.createReply(requests_));
@@ -85,6 +89,7 @@ private:
 
     QStringList answers_;
     QStringList requests_;
+    bool versionAnswered_ = false;
     int requestCount_ = 0;
 };
 
