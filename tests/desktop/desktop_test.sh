@@ -3,7 +3,8 @@
 # backtick, then checks the desktop integration with the desktop's own tools: the desktop entries
 # are valid, *.etx files get their MIME type, every Exec line starts the installed program on the
 # file, the Nautilus scripts hand awkward file names over intact, and the uninstall script removes
-# what was installed and nothing of the user's.
+# what was installed and nothing of the user's. A new user of the set-up's installation opens an
+# .etx file with gio open and the generic xdg-open, and text files are not given to the encoder.
 # Usage: desktop_test.sh BUILD_DIR SOURCE_DIR
 set -euo pipefail
 build_dir=$1
