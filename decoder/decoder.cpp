@@ -170,7 +170,7 @@ void TfrmDecoder::bbnPasteClick() {
 }
 
 void TfrmDecoder::bbnCopyClick() {
-    if (!TheDesktop().setClipboardText(ToDisplay(WithLineFeeds(values_.FinalText)).text)) {
+    if (!TheDesktop().setClipboardSecretText(ToDisplay(WithLineFeeds(values_.FinalText)).text)) {
         ShowError(messages::kCannotCopyText);
     }
 }

@@ -165,6 +165,7 @@ TEST_F(MainWindow, CopyAndSaveGiveTheTextWithLineFeeds) {
 
     click("bbnCopy");
     EXPECT_EQ(*desktop.clipboard, "one\ntwo\nthree");
+    EXPECT_TRUE(desktop.clipboardHoldsSecret) << "clipboard histories are asked not to keep the text";
 
     desktop.answer("dlgSaveText", sandbox.path("letter.txt"));
     click("bbnSaveText");

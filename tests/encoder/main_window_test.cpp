@@ -238,6 +238,7 @@ TEST_F(MainWindow, CopyAndSaveGiveTheWholeFinalCode) {
 
     click("bbnCopy");
     EXPECT_EQ(desktop.clipboard->toStdString(), coder().values().FinalCode);
+    EXPECT_FALSE(desktop.clipboardHoldsSecret) << "the code is an ordinary clipboard text";
 
     desktop.answer("dlgSaveCode", sandbox.path("letter.etx"));
     click("bbnSaveCode");
