@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # Builds the Debian package from the build folder and checks it: its metadata and exact file list,
-# lintian's findings (when lintian is installed), the desktop entries and manual pages. Then it
-# installs the package with dpkg into a throwaway root and, with a fresh home, starts the launchers
-# there: the first start creates the settings file naming the folder of the real programs, later
-# starts leave any settings file as it is, and the real program gets the arguments unchanged. The
-# installed command line encodes and decodes a text with a new key. Removing and purging the
-# package leaves nothing of it and everything of the user's.
+# lintian's findings (when lintian is installed), the licence, the desktop entries and manual
+# pages. Then it installs the package with dpkg into a throwaway root and, with a fresh home, starts
+# the launchers there: the first start creates the settings file naming the folder of the real
+# programs, later starts leave any settings file as it is, and the real program gets the arguments
+# unchanged. The installed command line encodes and decodes a text with a new key. Removing and
+# purging the package leaves nothing of it and everything of the user's.
 # Usage: package_test.sh BUILD_DIR VERSION
 set -euo pipefail
 build_dir=$1
@@ -101,6 +101,16 @@ in_root_dpkg() {
 in_root_dpkg --force-depends --install "$deb"
 usr="$root/usr"
 programs="$usr/libexec/veskarin"
+
+# The copyright file grants the MIT (Expat) licence and names the libraries the programs link.
+copyright="$usr/share/doc/veskarin/copyright"
+for line in "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/" \
+            "Copyright: 2026 the Veskarin developers" "License: Expat" \
+            " Permission is hereby granted, free of charge, to any person obtaining a copy"; do
+  grep -qxF "$line" "$copyright" || fail "the copyright file lacks: $line"
+done
+grep -q "Qt 6" "$copyright" && grep -q "libsodium" "$copyright" || fail "the copyright file names neither Qt nor libsodium"
+if grep -qi "all rights reserved" "$copyright"; then fail "the copyright file still reserves all rights"; fi
 
 for entry in "$usr"/share/applications/*.desktop; do
   report=$(desktop-file-validate "$entry" 2>&1) || fail "$entry is not valid: $report"
