@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test headless: once in a normal build, once under
-# AddressSanitizer and UndefinedBehaviorSanitizer (the Debian package is built and checked among
-# them); then each fuzz target for 30 seconds.
+# Checks the include directions between the folders, then builds everything and runs every test
+# headless: once in a normal build, once under AddressSanitizer and UndefinedBehaviorSanitizer (the
+# Debian package is built and checked among them); then each fuzz target for 30 seconds.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 scripts/install-build-deps.sh --package-checks
 export QT_QPA_PLATFORM=offscreen
 jobs=$(nproc)
+
+scripts/check-includes.sh
 
 run_suite() {
   local preset=$1
