@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Checks the include directions between the folders, then builds everything and runs every test
-# headless: once in a normal build, once under AddressSanitizer and UndefinedBehaviorSanitizer (the
-# Debian package is built and checked among them); then each fuzz target for 30 seconds.
+# Checks the formatting of the C++ files and the include directions between the folders, then
+# builds everything and runs every test headless: once in a normal build, once under
+# AddressSanitizer and UndefinedBehaviorSanitizer (the Debian package is built and checked among
+# them); then each fuzz target for 30 seconds.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -9,6 +10,8 @@ scripts/install-build-deps.sh --package-checks
 export QT_QPA_PLATFORM=offscreen
 jobs=$(nproc)
 
+# Every C++ file as clang-format (the .clang-format at the root) would leave it.
+git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run --Werror
 scripts/check-includes.sh
 
 run_suite() {
