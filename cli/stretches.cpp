@@ -4,7 +4,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstring>
 
 #include <algorithm>
@@ -14,6 +13,7 @@
 
 #include "core/code_check.h"
 #include "core/encoding.h"
+#include "core/posix_io.h"
 #include "core/symbols.h"
 
 namespace veskarin::cli {
@@ -52,18 +52,8 @@ struct StretchRead {
 
 // Reads up to `wanted` bytes at `offset`, as a reader from there up to the end mark would.
 StretchRead ReadStretch(int fd, char* into, std::size_t wanted, off_t offset) {
-    StretchRead read;
-    while (read.length < wanted) {
-        const ssize_t got =
-            ::pread(fd, into + read.length, wanted - read.length, offset + static_cast<off_t>(read.length));
-        if (got < 0 && errno == EINTR) continue;
-        if (got <= 0) {
-            read.failed = got < 0;
-            read.ended = true;
-            break;
-        }
-        read.length += static_cast<std::size_t>(got);
-    }
+    const ReadRange range = ReadFullAt(fd, into, wanted, offset);
+    StretchRead read{.length = range.length, .ended = range.length < wanted, .failed = range.failed};
     // Digits alone hold no end mark; the check of the digits is so done here, on the worker.
     read.digitsAlone = AllDigits(std::string_view(into, read.length));
     if (read.digitsAlone) return read;

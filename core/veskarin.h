@@ -20,7 +20,7 @@
 //   messages.h        the core's failure sentences, shown as they stand.
 //   number.h          ParseInteger and IsNotNumber, the one text-to-integer rule.
 //   randomness.h      EnsureRandomness, called before the first draw.
-//   symbols.h, result.h, ordinary_file.h: what the headers above are built on.
+//   symbols.h, result.h, ordinary_file.h, posix_io.h: what the headers above are built on.
 //
 // Names in a `detail` namespace are shared by the core and its tests only; a program never needs
 // them.
