@@ -7,13 +7,9 @@ source_dir=$1
 check="$source_dir/scripts/check-includes.sh"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-failures=0
-fail() {
-  echo "FAIL: $*" >&2
-  failures=$((failures + 1))
-}
+problems=()
 
-"$check" "$source_dir" || fail "the source tree itself breaks the layering"
+"$check" "$source_dir" || problems+=("the source tree itself breaks the layering")
 
 # FILE|INCLUDE LINE|whether the check passes
 cases=(
@@ -37,9 +33,11 @@ for entry in "${cases[@]}"; do
   cp -r "$source_dir"/{core,settings,shell,cli,encoder,decoder} "$tree"
   printf '%s\n' "$line" >>"$tree/$file"
   if "$check" "$tree" 2>"$work/said"; then outcome=passes; else outcome=fails; fi
-  [ "$outcome" = "$expected" ] || fail "$file with '$line' $outcome: $(cat "$work/said")"
-  if [ "$outcome" = fails ] && ! grep -qF "$file:" "$work/said"; then fail "the report does not name $file: $(cat "$work/said")"; fi
+  [ "$outcome" = "$expected" ] || problems+=("$file with '$line' $outcome: $(cat "$work/said")")
+  if [ "$outcome" = fails ] && ! grep -qF "$file:" "$work/said"; then
+    problems+=("the report does not name $file: $(cat "$work/said")")
+  fi
 done
 
-[ "$failures" -eq 0 ] || { echo "$failures failure(s)" >&2; exit 1; }
+[ ${#problems[@]} -eq 0 ] || { printf 'FAIL: %s\n' "${problems[@]}" >&2; exit 1; }
 echo "the include check holds every direction"
