@@ -75,7 +75,7 @@ OrderedWork WorkFor(const StretchSettings& settings) {
 
 }  // namespace
 
-EncodeEnd EncodeInStretches(const Key& key, const ColumnStream& columns, EndMarkReader& reader, int inputFd,
+EncodeEnd EncodeInStretches(const Encoder& encoder, const ColumnStream& columns, EndMarkReader& reader, int inputFd,
                             Output& out, const StretchSettings& settings) {
     struct Job {
         std::unique_ptr<char[]> text;
@@ -90,7 +90,7 @@ EncodeEnd EncodeInStretches(const Key& key, const ColumnStream& columns, EndMark
     // Every worker its own encoder over its own copy of the stream, moved to each stretch it takes.
     std::vector<ColumnStream> streams(settings.workers, columns);
     std::vector<Encoder> encoders;
-    for (auto& stream : streams) encoders.emplace_back(key, stream);
+    for (auto& stream : streams) encoders.emplace_back(encoder, stream);
 
     PieceSource source(reader, inputFd);
     std::uint64_t nextIndex = 0;
