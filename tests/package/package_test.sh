@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
-# Builds the Debian package from the build folder and checks it: its metadata and exact file list,
-# lintian's findings (when lintian is installed), the licence, the desktop entries and manual
-# pages. Then it installs the package with dpkg into a throwaway root and, with a fresh home, starts
-# the launchers there: the first start creates the settings file naming the folder of the real
-# programs, later starts leave any settings file as it is, and the real program gets the arguments
-# unchanged. The installed command line encodes and decodes a text with a new key. Removing and
-# purging the package leaves nothing of it and everything of the user's.
+# Builds the Debian package from the build folder and checks it: the same bytes from a second run,
+# its metadata and exact file list, the README's pictures, lintian's findings (when lintian is
+# installed), the licence, the desktop entries and manual pages. Then it installs the package with
+# dpkg into a throwaway root and, with a fresh home, starts the launchers there: the first start
+# creates the settings file naming the folder of the real programs, later starts leave any settings
+# file as it is, and the real program gets the arguments unchanged. The installed command line
+# encodes and decodes a text with a new key. Removing and purging the package leaves nothing of it
+# and everything of the user's.
 # Usage: package_test.sh BUILD_DIR VERSION
 set -euo pipefail
 build_dir=$1
@@ -27,6 +28,19 @@ if ! cpack --config "$build_dir/CPackConfig.cmake" -G DEB -B "$work" >"$work/cpa
   exit 1
 fi
 echo "Package: $(basename "$deb"), $(stat -c %s "$deb") bytes"
+
+# Made again from the same build a moment later, the package is the same to the byte: every time in
+# it is the source's date, which the changelog shows too.
+sleep 1.1
+mkdir "$work/again"
+cpack --config "$build_dir/CPackConfig.cmake" -G DEB -B "$work/again" >"$work/cpack-again.log" 2>&1 ||
+  fail "the second cpack run failed: $(cat "$work/cpack-again.log")"
+cmp "$deb" "$work/again/$(basename "$deb")" >&2 || fail "a second cpack run made another package"
+times=$(dpkg-deb --fsys-tarfile "$deb" | TZ=UTC tar -tv --full-time | awk '{print $4 " " $5}' | sort -u)
+dated=$(dpkg-deb --fsys-tarfile "$deb" | tar -xO ./usr/share/doc/veskarin/changelog.gz | gzip -dc |
+  sed -nE 's/^ -- .*  (.*)$/\1/p')
+[ "$(wc -l <<<"$times")" -eq 1 ] && [ "$(date -u -d "$times" +%s)" = "$(date -u -d "$dated" +%s)" ] ||
+  fail "the package's files are not all dated as its changelog ($dated): $times"
 
 # The control fields. The libraries come from the programs themselves.
 field() {
