@@ -90,8 +90,10 @@ while read -r mode owner _ _ _ name; do
   esac
   [[ $mode != d* || $mode == drwxr-xr-x ]] || fail "folder $name has mode $mode"
 done <<<"$contents"
+# The README's pictures are checked below, against the README itself.
+pictures=./usr/share/doc/veskarin/docs/screenshots/
 actual_files=$(while read -r mode _ _ _ _ name; do
-  [[ $mode == d* ]] || printf '%s %s\n' "$mode" "$name"
+  [[ $mode == d* || $name == "$pictures"* ]] || printf '%s %s\n' "$mode" "$name"
 done <<<"$contents" | sort)
 [ "$actual_files" = "$expected_files" ] ||
   fail "the package's files differ from the expected ones:$(diff <(echo "$expected_files") <(echo "$actual_files") | grep '^[<>]')"
@@ -115,6 +117,16 @@ in_root_dpkg() {
 in_root_dpkg --force-depends --install "$deb"
 usr="$root/usr"
 programs="$usr/libexec/veskarin"
+
+# Every picture the installed README shows is there at its path, and the package carries no other.
+doc="$usr/share/doc/veskarin"
+shown=$(grep -oE '!\[[^]]*\]\([^)]+\)' "$doc/README.md" | sed -E 's/.*\(([^)]+)\)/\1/' | sort -u)
+[ -n "$shown" ] || fail "the installed README shows no pictures"
+for picture in $shown; do
+  [ "$(file -b --mime-type "$doc/$picture" 2>&1)" = image/png ] || fail "README shows $picture, which is not beside it"
+done
+carried=$(cd "$doc" && find docs -type f 2>/dev/null | sort)
+[ "$carried" = "$shown" ] || fail "the package carries pictures README does not show: $(comm -13 <(echo "$shown") <(echo "$carried"))"
 
 # The copyright file grants the MIT (Expat) licence and names the libraries the programs link.
 copyright="$usr/share/doc/veskarin/copyright"
