@@ -47,7 +47,8 @@ const std::string& Code() {
     static const std::string code = [] {
         ColumnStream columns(Seed());
         std::string c;
-        EncodeText(BenchKey(), columns, Text(), c);
+        Encoder encoder = Encoder::For(BenchKey(), columns).value();
+        EncodeText(encoder, Text(), c);
         return c;
     }();
     return code;
@@ -56,7 +57,7 @@ const std::string& Code() {
 void BM_EncodeEngine(benchmark::State& state) {
     const std::string& text = Text();
     ColumnStream columns(Seed());
-    Encoder encoder(BenchKey(), columns);
+    Encoder encoder = Encoder::For(BenchKey(), columns).value();
     std::vector<char> out(encoder.maxOutput(kPieceBytes));
     for (auto _ : state) {
         for (std::size_t at = 0; at < text.size(); at += kPieceBytes) {
@@ -103,7 +104,8 @@ void BM_EncodeText(benchmark::State& state) {
     ColumnStream columns(Seed());
     std::string code;
     for (auto _ : state) {
-        EncodeText(BenchKey(), columns, Text(), code);
+        Encoder encoder = Encoder::For(BenchKey(), columns).value();  // made for every run, as a window's run does
+        EncodeText(encoder, Text(), code);
         benchmark::DoNotOptimize(code.data());
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * Text().size()));

@@ -7,7 +7,9 @@
 #                                             dd of as many bytes from memory + fsync is shown beside
 #                                             them: cat copies inside the kernel, an encoder cannot
 #   veskarin decode -o               against  gpg -d + sync of the same text
-#   veskarin decode to a pipe        against  veskarin decode -o
+#   veskarin decode to a pipe        against  veskarin decode to /dev/null + the text moved through a
+#                                             pipe alone (cat | cat): the pipe's reader shares the
+#                                             cores, so the pipe is held to that floor, like with like
 # and prints the ratios the command line is held to, with the peak memory of each veskarin run
 # (through /usr/bin/time -v, when installed).
 #
@@ -65,6 +67,8 @@ peak_kib() {  # peak resident memory of "$@" in KiB, or "" without /usr/bin/time
 encode() { "$veskarin" encode -k bench.key -o code.etx text.txt; }
 decode() { "$veskarin" decode -k bench.key -o decoded.txt code.etx; }
 decode_to_pipe() { "$veskarin" decode -k bench.key code.etx | cat > /dev/null; }
+decode_to_null() { "$veskarin" decode -k bench.key code.etx > /dev/null; }
+pipe_alone() { cat expected.txt | cat > /dev/null; }
 copy() { cat code.etx > copy.etx && sync copy.etx; }
 # Writing as many bytes as the code has from memory, flushed: what any encoder must spend on the
 # code alone (cat copies inside the kernel, a program that makes its bytes cannot).
@@ -83,6 +87,8 @@ code_size=$(stat -c %s code.etx)
 t_decode=$(seconds decode)
 cmp -s decoded.txt expected.txt || { echo "FAILED: the decoded text differs from the text with LF line breaks" >&2; exit 1; }
 t_pipe=$(seconds decode_to_pipe)
+t_null=$(seconds decode_to_null)
+t_pipe_alone=$(seconds pipe_alone)
 [ "$("$veskarin" decode -k bench.key code.etx | cmp - expected.txt && echo same)" = same ] \
   || { echo "FAILED: the text decoded to a pipe differs" >&2; exit 1; }
 t_cat=$(seconds copy)
@@ -111,13 +117,15 @@ row "dd of as many bytes from memory, fsync" "$t_zeros"
 row "veskarin decode -o" "$t_decode"
 [ -n "$t_gpg_d" ] && row "gpg -d + sync" "$t_gpg_d"
 row "veskarin decode to a pipe" "$t_pipe"
+row "veskarin decode to /dev/null" "$t_null"
+row "the text through a pipe alone" "$t_pipe_alone"
 echo "decoded text matches the text with LF line breaks, to a file and to a pipe"
 echo
 goal() {  # name, ratio, <= or >=, goal
-  printf '%-34s %6s   goal %s %-4s %s\n' "$1" "$2" "$3" "$4" "$(holds "$2" "$3" "$4")"
+  printf '%-42s %6s   goal %s %-4s %s\n' "$1" "$2" "$3" "$4" "$(holds "$2" "$3" "$4")"
 }
 goal "encode / (cat + sync)" "$(ratio "$t_encode" "$t_cat")" "<=" 1.2
-printf '%-34s %6s   (the code written from memory: 1.00 is the floor of any encoder here)\n' \
+printf '%-42s %6s   (the code written from memory: 1.00 is the floor of any encoder here)\n' \
   "encode / dd from memory" "$(ratio "$t_encode" "$t_zeros")"
 if [ -n "$t_gpg" ]; then
   goal "(gpg + sync) / encode" "$(ratio "$t_gpg" "$t_encode")" ">=" 1.7
@@ -125,6 +133,9 @@ if [ -n "$t_gpg" ]; then
 else
   echo "gpg: not installed, not timed"
 fi
-goal "decode to a pipe / decode -o" "$(ratio "$t_pipe" "$t_decode")" "<=" 1.2
+# The floor of decoding to a pipe: decoding to a sink that costs nothing, plus moving the text
+# through a pipe to a reader on the same cores.
+t_pipe_floor=$(awk -v a="$t_null" -v b="$t_pipe_alone" 'BEGIN { printf "%.3f", a + b }')
+goal "decode to a pipe / (to /dev/null + pipe)" "$(ratio "$t_pipe" "$t_pipe_floor")" "<=" 1.2
 printf 'peak memory: encode -o %s, decode -o %s, decode to a pipe %s (goal: under 64 MiB)\n' \
   "$(mib "$m_encode")" "$(mib "$m_decode")" "$(mib "$m_pipe")"

@@ -87,14 +87,18 @@ int main(int argc, char** argv) {
         const double window = BestSeconds([&] { encode->click(); });
         ColumnStream columns;
         std::string code;
-        const double core = BestSeconds([&] { EncodeText(key, columns, text, code, noPause); });
+        const double core = BestSeconds([&] {
+            Encoder encoder = Encoder::For(key, columns).value();
+            EncodeText(encoder, text, code, noPause);
+        });
         Report("Encoding a 10 MB text", kTextBytes, kTextBytes, window, core, MessagesAlone(kTextBytes));
     }
     {
         // A code of 40 MB: ten million groups.
         ColumnStream columns;
         std::string code;
-        EncodeText(key, columns, text, code);
+        Encoder encoder = Encoder::For(key, columns).value();
+        EncodeText(encoder, text, code);
         code.resize(4 + 4 * kTextBytes, '0');
         sandbox.writeBytes("long.etx", code);
         const std::size_t groups = (code.size() - 4) / 4;

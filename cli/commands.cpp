@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "core/decoding.h"
+#include "core/encoding.h"
 #include "core/key_generation.h"
 #include "core/messages.h"
 #include "core/text_file.h"
@@ -82,11 +83,13 @@ int Encode(const std::string& keyFile, const std::string& input, const std::stri
     const Result<Key> key = LoadKeyFile(keyFile, KeyUse::Encoding);
     if (!key) return Fail(key.failure());
 
-    const ColumnStream columns;
+    ColumnStream columns;
+    const Result<Encoder> encoder = Encoder::For(key.value(), columns);
+    if (!encoder) return Fail(encoder.failure());
     std::unique_ptr<Output> out = StreamOutput::For(output);
     if (!out) out = std::make_unique<FileOutput>(output);
     EndMarkReader reader(in.fd());
-    switch (EncodeInStretches(key.value(), columns, reader, in.fd(), *out)) {
+    switch (EncodeInStretches(encoder.value(), columns, reader, in.fd(), *out)) {
         case EncodeEnd::ReadFailed: return Fail(messages::kCannotOpenFile);
         case EncodeEnd::WriteFailed: return Fail(messages::kCannotSaveFile);
         case EncodeEnd::Done: break;

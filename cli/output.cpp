@@ -13,20 +13,10 @@
 #include <optional>
 #include <vector>
 
+#include "core/posix_io.h"
+
 namespace veskarin::cli {
 namespace {
-
-bool WriteAll(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
-        if (written < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(written));
-    }
-    return true;
-}
 
 // The descriptor a name stands for: "-", /dev/stdout, /dev/stderr, /dev/fd/N, /proc/self/fd/N.
 std::optional<int> DescriptorNamed(std::string_view name) {
@@ -153,8 +143,7 @@ bool HeldBackOutput::commit() {
     if (::lseek(spill_, 0, SEEK_SET) != 0) return false;
     std::vector<char> buffer(512 * 1024);
     for (;;) {
-        const ssize_t got = ::read(spill_, buffer.data(), buffer.size());
-        if (got < 0 && errno == EINTR) continue;
+        const ssize_t got = ReadSome(spill_, buffer.data(), buffer.size());
         if (got < 0) return false;
         if (got == 0) return stream_->commit();
         if (!stream_->write(std::string_view(buffer.data(), static_cast<std::size_t>(got)))) return false;

@@ -4,7 +4,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstring>
 
 #include <algorithm>
@@ -14,6 +13,7 @@
 
 #include "core/code_check.h"
 #include "core/encoding.h"
+#include "core/posix_io.h"
 #include "core/symbols.h"
 
 namespace veskarin::cli {
@@ -52,18 +52,8 @@ struct StretchRead {
 
 // Reads up to `wanted` bytes at `offset`, as a reader from there up to the end mark would.
 StretchRead ReadStretch(int fd, char* into, std::size_t wanted, off_t offset) {
-    StretchRead read;
-    while (read.length < wanted) {
-        const ssize_t got =
-            ::pread(fd, into + read.length, wanted - read.length, offset + static_cast<off_t>(read.length));
-        if (got < 0 && errno == EINTR) continue;
-        if (got <= 0) {
-            read.failed = got < 0;
-            read.ended = true;
-            break;
-        }
-        read.length += static_cast<std::size_t>(got);
-    }
+    const ReadRange range = ReadFullAt(fd, into, wanted, offset);
+    StretchRead read{.length = range.length, .ended = range.length < wanted, .failed = range.failed};
     // Digits alone hold no end mark; the check of the digits is so done here, on the worker.
     read.digitsAlone = AllDigits(std::string_view(into, read.length));
     if (read.digitsAlone) return read;
@@ -85,7 +75,7 @@ OrderedWork WorkFor(const StretchSettings& settings) {
 
 }  // namespace
 
-EncodeEnd EncodeInStretches(const Key& key, const ColumnStream& columns, EndMarkReader& reader, int inputFd,
+EncodeEnd EncodeInStretches(const Encoder& encoder, const ColumnStream& columns, EndMarkReader& reader, int inputFd,
                             Output& out, const StretchSettings& settings) {
     struct Job {
         std::unique_ptr<char[]> text;
@@ -100,7 +90,7 @@ EncodeEnd EncodeInStretches(const Key& key, const ColumnStream& columns, EndMark
     // Every worker its own encoder over its own copy of the stream, moved to each stretch it takes.
     std::vector<ColumnStream> streams(settings.workers, columns);
     std::vector<Encoder> encoders;
-    for (auto& stream : streams) encoders.emplace_back(key, stream);
+    for (auto& stream : streams) encoders.emplace_back(encoder, stream);
 
     PieceSource source(reader, inputFd);
     std::uint64_t nextIndex = 0;

@@ -4,6 +4,7 @@
 
 #include "core/column_stream.h"
 #include "core/decoding.h"
+#include "core/encoding.h"
 #include "core/key_table.h"
 #include "core/text_file.h"
 #include "ordered_work.h"
@@ -26,8 +27,9 @@ enum class EncodeEnd { Done, ReadFailed, WriteFailed };
 // `reader` reads `inputFd`, which is looked at to tell whether more input waits there.
 
 // Encodes what `reader` gives into `out`: the header, then the code of every stretch in order,
-// the columns of stretch n drawn from stretch n of `columns`' key stream.
-EncodeEnd EncodeInStretches(const Key& key, const ColumnStream& columns, EndMarkReader& reader, int inputFd,
+// the columns of stretch n drawn from stretch n of `columns`' key stream. Each worker encodes with
+// its own copy of `encoder`.
+EncodeEnd EncodeInStretches(const Encoder& encoder, const ColumnStream& columns, EndMarkReader& reader, int inputFd,
                             Output& out, const StretchSettings& settings = {});
 
 // Decodes the code `reader` gives, through the checks of `decoder`, into `out`; without `out`, only

@@ -13,6 +13,8 @@
 #include <optional>
 #include <vector>
 
+#include "posix_io.h"
+
 namespace veskarin {
 namespace {
 
@@ -247,16 +249,11 @@ bool AtomicFile::write(std::string_view bytes) {
     if (fd_ < 0 || failed_ || flushFailed_) return false;
     std::optional<PipeSignalHeld> held;
     if (writesInPlace_) held.emplace();
-    while (!bytes.empty()) {
-        const ssize_t written = ::write(fd_, bytes.data(), bytes.size());
-        if (written < 0) {
-            if (errno == EINTR) continue;
-            failed_ = true;
-            return false;
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(written));
-        written_ += written;
+    if (!WriteAll(fd_, bytes)) {
+        failed_ = true;
+        return false;
     }
+    written_ += static_cast<off_t>(bytes.size());
     // What is written goes on to the disk while the rest comes, so that commit() has little to wait for.
     if (written_ - writebackFrom_ >= kWritebackBytes) {
         ::sync_file_range(fd_, writebackFrom_, written_ - writebackFrom_, SYNC_FILE_RANGE_WRITE);

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <array>
-#include <cassert>
 #include <cstring>
 
 #include "code_check.h"
+#include "messages.h"
 
 namespace veskarin {
 namespace {
@@ -32,14 +32,20 @@ Encoder::Encoder(const Key& key, ColumnStream& columns)
       stride_(key.codeWidth <= kNarrowStride ? kNarrowStride : kWideStride),
       cells_(static_cast<std::size_t>(kCellCount) * stride_, '0'),
       columns_(columns) {
-    // A wider code would be cut to the width and decode as another symbol, or as none.
-    assert(detail::CodesFitCodeWidth(key) && "read the key with KeyUse::Encoding");
     for (std::size_t i = 0; i < key.codes.size(); ++i) {
         const std::string digits = std::to_string(key.codes[i]);
         const std::size_t shown = std::min(digits.size(), width_);
         std::memcpy(&cells_[i * stride_ + width_ - shown], digits.data() + digits.size() - shown, shown);
     }
 }
+
+Result<Encoder> Encoder::For(const Key& key, ColumnStream& columns) {
+    if (!detail::CodesFitCodeWidth(key)) return Result<Encoder>::failure(messages::kKeyFileUnreadable);
+    return Encoder(key, columns);
+}
+
+Encoder::Encoder(const Encoder& other, ColumnStream& columns)
+    : width_(other.width_), stride_(other.stride_), cells_(other.cells_), columns_(columns) {}
 
 std::string Encoder::header() const { return std::string(detail::kCodeHeaderStart) + static_cast<char>('0' + width_); }
 
@@ -88,10 +94,9 @@ std::size_t Encoder::encodeStretch(std::uint64_t index, bool afterCarriageReturn
     return encode(stretch, out);
 }
 
-bool EncodeText(const Key& key, ColumnStream& columns, std::string_view text, std::string& code,
-                const KeepGoing& keepGoing) {
+bool EncodeText(Encoder& encoder, std::string_view text, std::string& code, const KeepGoing& keepGoing) {
     if (text.empty()) return true;
-    Encoder encoder(key, columns);
+    encoder.startText();
     code = encoder.header();
     const std::size_t start = code.size();
     code.resize(start + encoder.maxOutput(text.size()));

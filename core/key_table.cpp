@@ -3,12 +3,12 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
 
 #include "messages.h"
 #include "number.h"
 #include "ordinary_file.h"
+#include "posix_io.h"
 
 namespace veskarin {
 namespace {
@@ -87,18 +87,9 @@ std::size_t ReadPlainCodeRun(std::string_view codes, std::size_t first, Key& key
 // Reads at most `limit` bytes; false on a read error.
 bool ReadPrefix(int fd, std::size_t limit, std::string& out) {
     out.resize(limit);
-    std::size_t filled = 0;
-    while (filled < limit) {
-        const ssize_t got = ::read(fd, out.data() + filled, limit - filled);
-        if (got == 0) break;
-        if (got < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        filled += static_cast<std::size_t>(got);
-    }
-    out.resize(filled);
-    return true;
+    const ReadRange range = ReadFull(fd, out.data(), limit);
+    out.resize(range.length);
+    return !range.failed;
 }
 
 }  // namespace

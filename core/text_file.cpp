@@ -3,10 +3,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
-
 #include "messages.h"
 #include "ordinary_file.h"
+#include "posix_io.h"
 #include "symbols.h"
 
 namespace veskarin {
@@ -20,10 +19,7 @@ EndMarkReader::~EndMarkReader() {
 
 std::string_view EndMarkReader::readInto(char* buffer, std::size_t size) {
     if (fd_ < 0 || ended_) return {};
-    ssize_t got;
-    do {
-        got = ::read(fd_, buffer, size);
-    } while (got < 0 && errno == EINTR);
+    const ssize_t got = ReadSome(fd_, buffer, size);
     if (got <= 0) {
         failed_ = got < 0;
         ended_ = true;
@@ -51,8 +47,7 @@ std::uint64_t EndMarkReader::countBytesAfterMark() {
         return bytesAfterMark_;
     }
     for (;;) {
-        const ssize_t got = ::read(fd_, buffer_.data(), buffer_.size());
-        if (got < 0 && errno == EINTR) continue;
+        const ssize_t got = ReadSome(fd_, buffer_.data(), buffer_.size());
         if (got <= 0) return bytesAfterMark_;
         bytesAfterMark_ += static_cast<std::uint64_t>(got);
     }

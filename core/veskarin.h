@@ -7,8 +7,9 @@
 //   key_table.h       Key, and reading one for its use: LoadKeyFile(name, KeyUse::Encoding)
 //                     refuses a key whose codes are wider than its code width, which Decoding takes.
 //   key_generation.h  GenerateKey, RenderKeyFile and WriteKeyFile: making a new key file.
-//   encoding.h        EncodeText for a window's run; Encoder for a text that comes in pieces or
-//                     stretches. Its key must have been read with KeyUse::Encoding.
+//   encoding.h        Encoder, made by Encoder::For only from a key whose codes fit its code
+//                     width; EncodeText for a window's run, Encoder alone for a text that comes in
+//                     pieces or stretches.
 //   column_stream.h   ColumnStream, the random columns an encoding draws; one per program.
 //   code_check.h      CheckCode and CodeChecker: whether a loaded or pasted code is well formed.
 //   decoding.h        DecodeCode for a window's run (a DecodeEnd, turned into a sentence by
@@ -20,7 +21,7 @@
 //   messages.h        the core's failure sentences, shown as they stand.
 //   number.h          ParseInteger and IsNotNumber, the one text-to-integer rule.
 //   randomness.h      EnsureRandomness, called before the first draw.
-//   symbols.h, result.h, ordinary_file.h: what the headers above are built on.
+//   symbols.h, result.h, ordinary_file.h, posix_io.h: what the headers above are built on.
 //
 // Names in a `detail` namespace are shared by the core and its tests only; a program never needs
 // them.

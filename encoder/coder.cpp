@@ -205,6 +205,12 @@ void TfrmCoder::EncodeInitialText() {
 }
 
 RunEnd TfrmCoder::encodeIntoFinalCode() {
+    // The run's key was read for encoding, so fits its code width; a key that did not is refused.
+    Result<Encoder> encoder = Encoder::For(runKey(), columns_);
+    if (!encoder) {
+        ShowError(encoder.failure());
+        return RunEnd::Failed;
+    }
     // The run works on its own copy: edits made in the memo meanwhile serve the next run.
     const std::string text = values_.InitialText;
     RunProgress progress(*prbCoding, text.size());
@@ -213,7 +219,7 @@ RunEnd TfrmCoder::encodeIntoFinalCode() {
     // write into pages already there instead of touching fresh ones for every digit.
     std::string code;
     code.swap(values_.FinalCode);
-    const bool completed = EncodeText(runKey(), columns_, text, code, keepResponsive(progress));
+    const bool completed = EncodeText(encoder.value(), text, code, keepResponsive(progress));
     if (!completed) code.clear();  // a stopped run leaves the final code empty, as its STOP made it
     values_.FinalCode.swap(code);
     if (!completed) return RunEnd::Stopped;

@@ -1,10 +1,13 @@
 // The key file reader on any bytes: it never fails other than with its sentence, it looks at no
-// more than a reader loads, and what it reads it reads again from the key written out anew.
+// more than a reader loads, and what it reads it reads again from the key written out anew. An
+// encoder is made from exactly the keys read for encoding.
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
+#include "core/column_stream.h"
+#include "core/encoding.h"
 #include "core/key_table.h"
 #include "core/messages.h"
 #include "core/number.h"
@@ -61,6 +64,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const bool canEncode = veskarin::ParseKeyFile(bytes, veskarin::KeyUse::Encoding).ok();
     Require(canEncode == veskarin::detail::CodesFitCodeWidth(key.value()),
             "a key encodes when its codes fit its width");
+    veskarin::ColumnStream columns(veskarin::ColumnStream::Seed{});
+    Require(veskarin::Encoder::For(key.value(), columns).ok() == canEncode,
+            "an encoder is made from exactly the keys read for encoding");
     if (!canEncode) return 0;
     const auto again = veskarin::ParseKeyFile(Rendered(key.value(), bytes[2]), veskarin::KeyUse::Encoding);
     Require(again.ok() && SameKey(again.value(), key.value()), "a key written out reads the same");

@@ -11,7 +11,7 @@ packages=(
   libsodium-dev qt6-base-dev qt6-svg-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth desktop-file-utils shared-mime-info xdg-utils
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev clang-format
   libglib2.0-bin libxml2-utils
   dpkg-dev file go-md2man
   qt6-wayland

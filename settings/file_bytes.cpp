@@ -2,12 +2,12 @@
 
 #include "core/atomic_file.h"
 #include "core/ordinary_file.h"
+#include "core/posix_io.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <climits>
 #include <cstdlib>
 
@@ -19,13 +19,7 @@ std::optional<std::string> ReadFileBytes(const std::string& path) {
     std::string bytes;
     char buffer[4096];
     ssize_t got;
-    while ((got = ::read(fd, buffer, sizeof buffer)) != 0) {
-        if (got < 0) {
-            if (errno == EINTR) continue;
-            break;
-        }
-        bytes.append(buffer, static_cast<std::size_t>(got));
-    }
+    while ((got = ReadSome(fd, buffer, sizeof buffer)) > 0) bytes.append(buffer, static_cast<std::size_t>(got));
     ::close(fd);
     if (got != 0) return std::nullopt;
     return bytes;

@@ -30,10 +30,6 @@ class FileDialog;
 class TfrmError;
 class TfrmC;
 
-// What the encoder's and the decoder's main windows share: the program-wide values both keep, the
-// counting toward start-up, the message window and its closing, the settings and the window
-// position, the link row at the bottom, the command line, the compact layout and the end of a quick
-// run. Each program's window adds its own controls, run and quick run.
 // The values both programs keep program-wide, from start-up to the end.
 struct ProgramState {
     bool Running = false;

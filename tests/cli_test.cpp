@@ -196,7 +196,8 @@ protected:
     std::string CodeOf(std::string_view text, const std::string& keyFile) {
         ColumnStream columns;
         std::string code;
-        EncodeText(ParseKeyFile(ReadFile(keyFile), KeyUse::Encoding).value(), columns, text, code);
+        Encoder encoder = testing::EncoderFor(ParseKeyFile(ReadFile(keyFile), KeyUse::Encoding).value(), columns);
+        EncodeText(encoder, text, code);
         return code;
     }
 };

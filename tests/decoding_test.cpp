@@ -189,7 +189,8 @@ StreamOutcome DecodeInPieces(const Result<Key>& key, std::string_view code, std:
 TEST_F(DecodingTest, DecodesAStreamInPiecesOfAnySizeLikeAWholeCode) {
     ColumnStream columns{testing::FixedSeed()};
     std::string code;
-    ASSERT_TRUE(EncodeText(key, columns, "Dear Ann,\r\nthe key\tis\rin the\nbox. \xe9\xff\x7f", code));
+    Encoder encoder = testing::EncoderFor(key, columns);
+    ASSERT_TRUE(EncodeText(encoder, "Dear Ann,\r\nthe key\tis\rin the\nbox. \xe9\xff\x7f", code));
     code += "9999";  // a group no cell holds
     std::string whole;
     ASSERT_EQ(DecodeCode(key, code, LineBreak::Lf, whole), DecodeEnd::Finished);

@@ -6,6 +6,7 @@
 
 #include "core/decoding.h"
 #include "core/encoding.h"
+#include "core/messages.h"
 #include "test_support.h"
 
 namespace veskarin {
@@ -21,7 +22,8 @@ protected:
 
     std::string Encode(std::string_view text, const KeepGoing& keepGoing = {}) {
         std::string code;
-        EXPECT_TRUE(EncodeText(key, columns, text, code, keepGoing));
+        Encoder encoder = testing::EncoderFor(key, columns);
+        EXPECT_TRUE(EncodeText(encoder, text, code, keepGoing));
         return code;
     }
 
@@ -34,7 +36,8 @@ protected:
 
 TEST_F(EncodingTest, EmptyTextLeavesTheCodeUntouched) {
     std::string code = "earlier";
-    EXPECT_TRUE(EncodeText(key, columns, "", code));
+    Encoder encoder = testing::EncoderFor(key, columns);
+    EXPECT_TRUE(EncodeText(encoder, "", code));
     EXPECT_EQ(code, "earlier");
 }
 
@@ -80,7 +83,7 @@ TEST_F(EncodingTest, ALineBreakSplitBetweenPiecesStaysOne) {
     for (std::size_t split = 0; split <= text.size(); ++split) {
         SCOPED_TRACE(split);
         ColumnStream sameColumns{testing::FixedSeed()};
-        Encoder encoder(key, sameColumns);
+        Encoder encoder = testing::EncoderFor(key, sameColumns);
         std::string code = encoder.header();
         std::vector<char> out(encoder.maxOutput(text.size()));
         for (const std::string_view piece :
@@ -131,13 +134,15 @@ TEST_F(EncodingTest, AFixedSeedRepeatsTheColumnsAndASecureOneDoesNot) {
     const std::string text(200, 'x');
     ColumnStream again{testing::FixedSeed()};
     std::string repeated;
-    ASSERT_TRUE(EncodeText(key, again, text, repeated));
+    Encoder repeating = testing::EncoderFor(key, again);
+    ASSERT_TRUE(EncodeText(repeating, text, repeated));
     EXPECT_EQ(Encode(text), repeated);
 
     ColumnStream secureA, secureB;
     std::string a, b;
-    ASSERT_TRUE(EncodeText(key, secureA, text, a));
-    ASSERT_TRUE(EncodeText(key, secureB, text, b));
+    Encoder encoderA = testing::EncoderFor(key, secureA), encoderB = testing::EncoderFor(key, secureB);
+    ASSERT_TRUE(EncodeText(encoderA, text, a));
+    ASSERT_TRUE(EncodeText(encoderB, text, b));
     EXPECT_NE(a, b);
     for (const std::string& code : {a, b}) {
         std::string decoded;
@@ -159,7 +164,7 @@ TEST_F(EncodingTest, StretchesEncodeAlikeInAnyOrderAndDrawDifferentColumns) {
         return code;
     };
     ColumnStream forwardColumns{testing::FixedSeed()}, backwardColumns{testing::FixedSeed()};
-    Encoder forward(key, forwardColumns), backward(key, backwardColumns);
+    Encoder forward = testing::EncoderFor(key, forwardColumns), backward = testing::EncoderFor(key, backwardColumns);
     std::vector<std::string> inOrder(3), reversed(3);
     for (std::size_t i = 0; i < 3; ++i) inOrder[i] = encodeStretch(forward, i);
     for (std::size_t i = 3; i-- > 0;) reversed[i] = encodeStretch(backward, i);
@@ -181,7 +186,8 @@ TEST_F(EncodingTest, ShortCodesArePaddedToTheCodeWidth) {
         const std::string header = "011" + std::to_string(width);
         const Key wide = testing::KeyFrom(testing::KeyFileBytes(header, testing::SequentialCodes(), width));
         std::string code;
-        ASSERT_TRUE(EncodeText(wide, columns, "Hi\r\n", code));
+        Encoder encoder = testing::EncoderFor(wide, columns);
+        ASSERT_TRUE(EncodeText(encoder, "Hi\r\n", code));
         ASSERT_EQ(code.size(), 4u + 3u * static_cast<unsigned>(width));
         EXPECT_EQ(code.substr(0, 4), header);
         for (std::size_t at = 4; at < code.size(); at += static_cast<std::size_t>(width)) {
@@ -195,9 +201,27 @@ TEST_F(EncodingTest, ShortCodesArePaddedToTheCodeWidth) {
 }
 
 // Such a key would cut its wide code to the width and write a group that decodes to another symbol.
-TEST_F(EncodingTest, AnEncoderRefusesAKeyWithACodeWiderThanItsWidth) {
-    const Key wide = testing::KeyFrom(testing::KeyFileBytes("0114", testing::SequentialCodes(), 4, "-001"));
-    EXPECT_DEBUG_DEATH(Encoder(wide, columns), "KeyUse::Encoding");
+TEST_F(EncodingTest, NoEncoderIsMadeWithAKeyWhoseCodeIsWiderThanItsWidth) {
+    struct WidthCase {
+        std::string_view header;
+        int width;
+        std::string_view firstCode;
+        bool encodes;
+    } const cases[] = {
+        {"0114", 4, "-001", false},  // wraps to 65535, five digits
+        {"0115", 5, "-001", true},
+        {"0114", 4, "0009", true},
+    };
+    for (const WidthCase& c : cases) {
+        SCOPED_TRACE(c.firstCode);
+        const Key parsed =
+            testing::KeyFrom(testing::KeyFileBytes(c.header, testing::SequentialCodes(), c.width, c.firstCode));
+        const Result<Encoder> encoder = Encoder::For(parsed, columns);
+        EXPECT_EQ(encoder.ok(), c.encodes);
+        if (!c.encodes) {
+            EXPECT_EQ(encoder.failure(), messages::kKeyFileUnreadable);
+        }
+    }
 }
 
 TEST_F(EncodingTest, AsksWhetherToGoOnAfterEvery50thByte) {
@@ -214,7 +238,8 @@ TEST_F(EncodingTest, AsksWhetherToGoOnAfterEvery50thByte) {
         SCOPED_TRACE(::testing::Message() << c.length << " bytes, stop at " << c.stopAt);
         std::vector<std::uint64_t> asked;
         std::string code;
-        const bool completed = EncodeText(key, columns, std::string(c.length, 'A'), code, [&](std::uint64_t steps) {
+        Encoder encoder = testing::EncoderFor(key, columns);
+        const bool completed = EncodeText(encoder, std::string(c.length, 'A'), code, [&](std::uint64_t steps) {
             asked.push_back(steps);
             return steps != c.stopAt;
         });

@@ -13,7 +13,9 @@ TEST(RoundTrip, EveryEncodableByteComesBack) {
     text += "\r\n\t";
     ColumnStream columns;
     std::string code;
-    ASSERT_TRUE(EncodeText(key.value(), columns, text, code));
+    auto encoder = Encoder::For(key.value(), columns);
+    ASSERT_TRUE(encoder.ok());
+    ASSERT_TRUE(EncodeText(encoder.value(), text, code));
     std::string decoded;
     ASSERT_EQ(DecodeCode(key.value(), code, LineBreak::CrLf, decoded), DecodeEnd::Finished);
     EXPECT_EQ(decoded, text);

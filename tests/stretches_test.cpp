@@ -59,7 +59,9 @@ protected:
         const OpenFile file(dir.file("text"));
         EndMarkReader reader(file.fd);
         CollectedOutput out;
-        EXPECT_EQ(cli::EncodeInStretches(key, columns, reader, file.fd, out, settings), cli::EncodeEnd::Done);
+        ColumnStream encoderColumns = columns;
+        const Encoder encoder = testing::EncoderFor(key, encoderColumns);
+        EXPECT_EQ(cli::EncodeInStretches(encoder, columns, reader, file.fd, out, settings), cli::EncodeEnd::Done);
         return out.bytes();
     }
 
@@ -113,7 +115,7 @@ protected:
     std::string EncodedOneByOne(std::string_view text, std::size_t stretchBytes) {
         if (text.empty()) return {};
         ColumnStream ownColumns = columns;
-        Encoder encoder(key, ownColumns);
+        Encoder encoder = testing::EncoderFor(key, ownColumns);
         std::string code = encoder.header();
         std::string buffer(encoder.maxOutput(stretchBytes), '\0');
         for (std::size_t at = 0, index = 0; at < text.size(); at += stretchBytes, ++index) {

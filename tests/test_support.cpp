@@ -78,6 +78,12 @@ Key KeyFrom(const std::string& keyFileBytes) {
     return key.value();
 }
 
+Encoder EncoderFor(const Key& key, ColumnStream& columns) {
+    auto encoder = Encoder::For(key, columns);
+    if (!encoder) throw std::runtime_error("a test key cannot encode: " + std::string(encoder.failure()));
+    return encoder.value();
+}
+
 Key SequentialKey() { return KeyFrom(RenderKeyFile(SequentialCodes())); }
 
 ColumnStream::Seed FixedSeed(unsigned char fill) {

@@ -9,6 +9,7 @@
 
 #include "core/atomic_file.h"
 #include "core/column_stream.h"
+#include "core/encoding.h"
 #include "core/key_generation.h"
 #include "core/key_table.h"
 
@@ -27,6 +28,8 @@ std::string KeyFileBytes(std::string_view header, const KeyCodes& codes, int wid
 
 // Parses the bytes of a key file that must be good.
 Key KeyFrom(const std::string& keyFileBytes);
+// An encoder with a key that must fit its code width.
+Encoder EncoderFor(const Key& key, ColumnStream& columns);
 Key SequentialKey();
 
 ColumnStream::Seed FixedSeed(unsigned char fill = 7);

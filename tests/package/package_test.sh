@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
-# Builds the Debian package from the build folder and checks it: its metadata and exact file list,
-# lintian's findings (when lintian is installed), the desktop entries and manual pages. Then it
-# installs the package with dpkg into a throwaway root and, with a fresh home, starts the launchers
-# there: the first start creates the settings file naming the folder of the real programs, later
-# starts leave any settings file as it is, and the real program gets the arguments unchanged. The
-# installed command line encodes and decodes a text with a new key. Removing and purging the
-# package leaves nothing of it and everything of the user's.
+# Builds the Debian package from the build folder and checks it: the same bytes from a second run,
+# its metadata and exact file list, the README's pictures, lintian's findings (when lintian is
+# installed), the licence, the desktop entries and manual pages. Then it installs the package with
+# dpkg into a throwaway root and, with a fresh home, starts the launchers there: the first start
+# creates the settings file naming the folder of the real programs, later starts leave any settings
+# file as it is, and the real program gets the arguments unchanged. The installed command line
+# encodes and decodes a text with a new key. Removing and purging the package leaves nothing of it
+# and everything of the user's.
 # Usage: package_test.sh BUILD_DIR VERSION
 set -euo pipefail
 build_dir=$1
@@ -27,6 +28,19 @@ if ! cpack --config "$build_dir/CPackConfig.cmake" -G DEB -B "$work" >"$work/cpa
   exit 1
 fi
 echo "Package: $(basename "$deb"), $(stat -c %s "$deb") bytes"
+
+# Made again from the same build a moment later, the package is the same to the byte: every time in
+# it is the source's date, which the changelog shows too.
+sleep 1.1
+mkdir "$work/again"
+cpack --config "$build_dir/CPackConfig.cmake" -G DEB -B "$work/again" >"$work/cpack-again.log" 2>&1 ||
+  fail "the second cpack run failed: $(cat "$work/cpack-again.log")"
+cmp "$deb" "$work/again/$(basename "$deb")" >&2 || fail "a second cpack run made another package"
+times=$(dpkg-deb --fsys-tarfile "$deb" | TZ=UTC tar -tv --full-time | awk '{print $4 " " $5}' | sort -u)
+dated=$(dpkg-deb --fsys-tarfile "$deb" | tar -xO ./usr/share/doc/veskarin/changelog.gz | gzip -dc |
+  sed -nE 's/^ -- .*  (.*)$/\1/p')
+[ "$(wc -l <<<"$times")" -eq 1 ] && [ "$(date -u -d "$times" +%s)" = "$(date -u -d "$dated" +%s)" ] ||
+  fail "the package's files are not all dated as its changelog ($dated): $times"
 
 # The control fields. The libraries come from the programs themselves.
 field() {
@@ -77,8 +91,10 @@ while read -r mode owner _ _ _ name; do
   esac
   [[ $mode != d* || $mode == drwxr-xr-x ]] || fail "folder $name has mode $mode"
 done <<<"$contents"
+# The README's pictures are checked below, against the README itself.
+pictures=./usr/share/doc/veskarin/docs/screenshots/
 actual_files=$(while read -r mode _ _ _ _ name; do
-  [[ $mode == d* ]] || printf '%s %s\n' "$mode" "$name"
+  [[ $mode == d* || $name == "$pictures"* ]] || printf '%s %s\n' "$mode" "$name"
 done <<<"$contents" | sort)
 [ "$actual_files" = "$expected_files" ] ||
   fail "the package's files differ from the expected ones:$(diff <(echo "$expected_files") <(echo "$actual_files") | grep '^[<>]')"
@@ -102,6 +118,26 @@ in_root_dpkg() {
 in_root_dpkg --force-depends --install "$deb"
 usr="$root/usr"
 programs="$usr/libexec/veskarin"
+
+# Every picture the installed README shows is there at its path, and the package carries no other.
+doc="$usr/share/doc/veskarin"
+shown=$(grep -oE '!\[[^]]*\]\([^)]+\)' "$doc/README.md" | sed -E 's/.*\(([^)]+)\)/\1/' | sort -u)
+[ -n "$shown" ] || fail "the installed README shows no pictures"
+for picture in $shown; do
+  [ "$(file -b --mime-type "$doc/$picture" 2>&1)" = image/png ] || fail "README shows $picture, which is not beside it"
+done
+carried=$(cd "$doc" && find docs -type f 2>/dev/null | sort)
+[ "$carried" = "$shown" ] || fail "the package carries pictures README does not show: $(comm -13 <(echo "$shown") <(echo "$carried"))"
+
+# The copyright file grants the MIT (Expat) licence and names the libraries the programs link.
+copyright="$usr/share/doc/veskarin/copyright"
+for line in "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/" \
+            "Copyright: 2026 the Veskarin developers" "License: Expat" \
+            " Permission is hereby granted, free of charge, to any person obtaining a copy"; do
+  grep -qxF "$line" "$copyright" || fail "the copyright file lacks: $line"
+done
+grep -q "Qt 6" "$copyright" && grep -q "libsodium" "$copyright" || fail "the copyright file names neither Qt nor libsodium"
+if grep -qi "all rights reserved" "$copyright"; then fail "the copyright file still reserves all rights"; fi
 
 for entry in "$usr"/share/applications/*.desktop; do
   report=$(desktop-file-validate "$entry" 2>&1) || fail "$entry is not valid: $report"

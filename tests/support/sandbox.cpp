@@ -62,8 +62,10 @@ std::string EncodeWithKeyFile(const QString& keyFile, std::string_view text) {
     const auto key = LoadKeyFile(keyFile.toStdString(), KeyUse::Encoding);
     if (!key) throw std::runtime_error(std::string(key.failure()));
     ColumnStream columns;
+    auto encoder = Encoder::For(key.value(), columns);
+    if (!encoder) throw std::runtime_error(std::string(encoder.failure()));
     std::string code;
-    EncodeText(key.value(), columns, text, code);
+    EncodeText(encoder.value(), text, code);
     return code;
 }
 
