@@ -89,6 +89,7 @@ MainWindow::RunDesign TfrmDecoder::designedRun() {
             .keyLabel = Label2,
             .logo = imgLogo,
             .cancel = bbnCancelQuickDecoding,
+            .keyFileEdit = edtKeyFile,
             .keyDialog = &dlgLoadKey,
             .saveDialog = &dlgSaveText,
             .keyFor = KeyUse::Decoding,

@@ -100,6 +100,7 @@ MainWindow::RunDesign TfrmCoder::designedRun() {
             .keyLabel = Label2,
             .logo = imgLogo,
             .cancel = bbnCancelQuickEncoding,
+            .keyFileEdit = edtKeyFile,
             .keyDialog = &dlgOpenKey,
             .saveDialog = &dlgSaveCode,
             .keyFor = KeyUse::Encoding,

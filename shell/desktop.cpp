@@ -111,6 +111,7 @@ std::optional<QString> Desktop::runFileDialog(QWidget* parent, const FileDialogR
         dialog.setFileMode(QFileDialog::ExistingFile);
     }
     dialog.setOption(QFileDialog::ReadOnly, false);
+    if (!request.selectedFile.isEmpty()) dialog.selectFile(request.selectedFile);
     if (!request.keepInSight.isNull()) PlaceBelow(dialog, request.keepInSight);
     if (dialog.exec() != QDialog::Accepted) return std::nullopt;
     const QStringList chosen = dialog.selectedFiles();

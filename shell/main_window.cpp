@@ -20,6 +20,7 @@
 #include "launcher.h"
 #include "local_name.h"
 #include "logo.h"
+#include "remembered_key.h"
 #include "window_messages.h"
 
 namespace veskarin {
@@ -89,6 +90,8 @@ void MainWindow::FormCreate(const QStringList& arguments, RunDesign designedRun,
     state_.OpenFileMode = mode.kind == StartMode::Kind::OpenFile;
     state_.StartDir = QDir::currentPath();
     for (FileDialog* dialog : dialogs) dialog->setInitialDir(state_.StartDir);
+    // The edit's change handler enables the run, as for a name typed or browsed.
+    if (!state_.QuickMode) run_.keyFileEdit->setText(RememberedKeyFile());
     countTowardStartup();
     setWindowTitle(caption);
 }
@@ -200,6 +203,7 @@ bool MainWindow::takeKeyForRun(const QString& fileName) {
                              [this](std::string_view sentence) { ShowError(sentence); });
     if (!key) return false;
     key_ = std::move(*key);
+    RememberKeyFile(fileName);
     return true;
 }
 
@@ -263,6 +267,7 @@ void MainWindow::RestoreAfterRun() {
 
 void MainWindow::quickRunOn(const QString& file) {
     show();
+    if (const QString remembered = RememberedKeyFile(); !remembered.isEmpty()) run_.keyDialog->selectFile(remembered);
     const QString keyFileName = ChooseKeyFile(*run_.keyDialog, QString());
     // An input that cannot be read is not run as an empty one: the message stays on screen.
     if (!run_.loadInput(file)) return endWithMessageOrClose();

@@ -97,6 +97,7 @@ protected:
         QLabel* keyLabel;
         QLabel* logo;
         QPushButton* cancel;
+        QLineEdit* keyFileEdit;  // holds the key file used last at a start that is no quick run
         FileDialog* keyDialog;
         FileDialog* saveDialog;
         KeyUse keyFor;            // a key to encode with must also fit its code width
