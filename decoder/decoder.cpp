@@ -38,7 +38,8 @@ void TfrmDecoder::createControls() {
     Label1 = PlaceLabel(this, "Label1", 8, 8, QStringLiteral("Initial code:"));
     mmoCode = Place<ByteMemo>(this, "mmoCode", QRect(8, 24, 385, 97));
     mmoCode->setReadOnly(true);
-    mmoCode->setFocusPolicy(Qt::ClickFocus);  // skipped by the Tab key
+    mmoCode->setTabChangesFocus(true);
+    NameAfter(mmoCode, Label1);
     mmoCode->setMaxLength(kLongestShownText);
     bbnLoadCode = PlaceButton(this, "bbnLoadCode", QStringLiteral("Load..."), QRect(400, 24, 57, 25));
     bbnPaste = PlaceButton(this, "bbnPaste", QStringLiteral("Paste"), QRect(400, 56, 57, 25));
@@ -46,8 +47,10 @@ void TfrmDecoder::createControls() {
     bbnDecode->setEnabled(false);
     Label3 = PlaceLabel(this, "Label3", 8, 144, QStringLiteral("Key file name:"));
     edtKeyFile = Place<QLineEdit>(this, "edtKeyFile", QRect(8, 160, 377, 21));
+    NameAfter(edtKeyFile, Label3);
     bbnBrowseKey = PlaceButton(this, "bbnBrowseKey", QStringLiteral("Browse..."), QRect(392, 160, 65, 21));
     prbDecoding = PlaceProgressBar(this, "prbDecoding", QRect(8, 192, 449, 9));
+    prbDecoding->setAccessibleName(QStringLiteral("Decoding progress"));
     imgLogo = createLogo(QRect(136, 192, 41, 41));
     bbnCancelQuickDecoding =
         PlaceButton(this, "bbnCancelQuickDecoding", QStringLiteral("Cancel"), QRect(192, 192, 75, 25));
@@ -55,6 +58,8 @@ void TfrmDecoder::createControls() {
     Label2 = PlaceLabel(this, "Label2", 8, 216, QStringLiteral("Final text:"));
     mmoText = Place<ByteMemo>(this, "mmoText", QRect(8, 232, 385, 121));
     mmoText->setReadOnly(true);
+    mmoText->setTabChangesFocus(true);
+    NameAfter(mmoText, Label2);
     mmoText->setMaxLength(kLongestShownText);
     bbnCopy = PlaceButton(this, "bbnCopy", QStringLiteral("Copy"), QRect(400, 232, 57, 25));
     bbnCopy->setEnabled(false);
@@ -83,20 +88,27 @@ MainWindow::RunDesign TfrmDecoder::designedRun() {
                                   spbExit, lblHyperLink},
             .copy = bbnCopy,
             .save = bbnSaveText,
+            .hasResult = [this] { return !values_.FinalText.empty(); },
             .hiddenWhenCompact = {mmoCode, mmoText, Label3, bbnLoadCode, bbnPaste, bbnDecode, bbnBrowseKey, bbnCopy,
                                   bbnSaveText, spbExit, spbC, switchButton, Bevel1, edtKeyFile, lblHyperLink},
             .sourceLabel = Label1,
             .keyLabel = Label2,
             .logo = imgLogo,
             .cancel = bbnCancelQuickDecoding,
-            .keyFileEdit = edtKeyFile,
             .keyDialog = &dlgLoadKey,
             .saveDialog = &dlgSaveText,
+            .keyFileEdit = edtKeyFile,
             .keyFor = KeyUse::Decoding,
             .resultExtension = QStringLiteral(".txt"),
             .loadInput = [this](const QString& file) { return LoadCodeFile(file); },
             .showInput = [this] { ShowInitialCode(); },
-            .run = [this] { DecodeInitialCode(); },
+            .loadChosen = [this](const QString& file) { loadInitialCode(file); },
+            // A quick run over several files starts each run with no text, as a click on "Decode" does.
+            .run =
+                [this] {
+                    values_.FinalText.clear();
+                    DecodeInitialCode();
+                },
             .saveResult = [this](const QString& file) { return SaveFinalText(file); }};
 }
 
@@ -125,17 +137,20 @@ bool TfrmDecoder::LoadCodeFile(const QString& fileName) {
 void TfrmDecoder::ShowInitialCode() { mmoCode->showBytesOrNotice(values_.InitialCode, kInitialCodeTooLong); }
 
 void TfrmDecoder::bbnLoadCodeClick() {
-    bbnDecode->setEnabled(true);
-    if (const auto chosen = dlgLoadCode.execute(this)) {
-        bbnLoadCode->setEnabled(false);
-        if (LoadCodeFile(*chosen)) {
-            ShowInitialCode();
-            values_.FinalText.clear();
-            mmoText->setCentred(false);
-            mmoText->setBytes({});
-        }
-    }
+    bbnDecode->setEnabled(true);  // also when the dialog is cancelled
+    if (const auto chosen = dlgLoadCode.execute(this)) loadInitialCode(*chosen);
     dlgLoadCode.reset();
+}
+
+void TfrmDecoder::loadInitialCode(const QString& fileName) {
+    bbnDecode->setEnabled(true);
+    bbnLoadCode->setEnabled(false);
+    if (LoadCodeFile(fileName)) {
+        ShowInitialCode();
+        values_.FinalText.clear();
+        mmoText->setCentred(false);
+        mmoText->setBytes({});
+    }
     bbnLoadCode->setEnabled(true);
 }
 
@@ -155,7 +170,7 @@ void TfrmDecoder::bbnPasteClick() {
 }
 
 void TfrmDecoder::bbnCopyClick() {
-    if (!TheDesktop().setClipboardText(ToDisplay(WithLineFeeds(values_.FinalText)).text)) {
+    if (!TheDesktop().setClipboardSecretText(ToDisplay(WithLineFeeds(values_.FinalText)).text)) {
         ShowError(messages::kCannotCopyText);
     }
 }
@@ -191,6 +206,8 @@ RunEnd TfrmDecoder::decodeIntoFinalText() {
     }
     values_.FinalText = std::move(text);
     showFinalText();
+    // A memo that already showed this text reports no change, so the memo's handler is not enough.
+    enableCopyAndSaveByResult();
     return RunEnd::Finished;
 }
 

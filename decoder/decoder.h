@@ -47,6 +47,8 @@ private:
     void mmoTextChange();
     void edtKeyFileChange();
     void bbnLoadCodeClick();
+    // "Load..." once a file is chosen, or dropped on the window.
+    void loadInitialCode(const QString& fileName);
     void bbnPasteClick();
     void bbnCopyClick();
     void bbnDecodeClick();

@@ -13,9 +13,15 @@ set(staging "${VESKARIN_DESKTOP_STAGING_DIR}/${prefix_hash}")
 set(executable_permissions
   OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 
-# An argument of a desktop entry's Exec line and of a GLib command line: in double quotes, with a
-# backslash before each of the four characters that stay special inside them.
+# An argument of a desktop entry's Exec line and of a GLib command line, written as Debian's own
+# entries write it: as it is, unless it holds a character that the format reserves (a space in a
+# per-user prefix, say); then in double quotes, with a backslash before each of the four characters
+# that stay special inside them. (The generic path of xdg-open takes a quoted program literally.)
 function(quote_exec_argument text out_var)
+  if(NOT text MATCHES "[] \t\n\"'\\<>~|&;$*?#()`[]" AND NOT text STREQUAL "")
+    set(${out_var} "${text}" PARENT_SCOPE)
+    return()
+  endif()
   set(quoted "${text}")
   foreach(special "\\" "\"" "`" "$")
     string(REPLACE "${special}" "\\${special}" quoted "${quoted}")

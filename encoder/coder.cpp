@@ -42,6 +42,7 @@ void TfrmCoder::createControls() {
     Label2 = PlaceLabel(this, "Label2", 8, 8, QStringLiteral("Initial text:"));
     mmoInitial = Place<ByteMemo>(this, "mmoInitial", QRect(8, 24, 385, 153));
     mmoInitial->setMaxLength(kLongestShownText);
+    NameAfter(mmoInitial, Label2);  // Tab types a tab here (tabs are encodable); Ctrl+Tab leaves it
     bbnLoad = PlaceButton(this, "bbnLoad", QStringLiteral("Load..."), QRect(400, 24, 57, 25));
     bbnPaste = PlaceButton(this, "bbnPaste", QStringLiteral("Paste"), QRect(400, 56, 57, 25));
     bbnClear = PlaceButton(this, "bbnClear", QStringLiteral("Clear"), QRect(400, 88, 57, 25));
@@ -52,18 +53,23 @@ void TfrmCoder::createControls() {
     prbInitialCapacity->setRange(0, static_cast<int>(kLongestShownText));
     prbInitialCapacity->setValue(static_cast<int>(kLongestShownText));
     prbInitialCapacity->setToolTip(QStringLiteral("Free capacity of initial text field"));
+    prbInitialCapacity->setAccessibleName(QStringLiteral("Free capacity of the initial text"));
     Label3 = PlaceLabel(this, "Label3", 8, 192, QStringLiteral("Key file name:"));
     edtKeyFile = Place<QLineEdit>(this, "edtKeyFile", QRect(8, 208, 257, 21));
+    NameAfter(edtKeyFile, Label3);
     bbnBrowseKeyFile = PlaceButton(this, "bbnBrowseKeyFile", QStringLiteral("Browse..."), QRect(272, 208, 65, 21));
     bbnNewKey = PlaceButton(this, "bbnNewKey", QStringLiteral("Create new key..."), QRect(344, 208, 113, 21));
     imgLogo = createLogo(QRect(128, 216, 41, 41));
     prbCoding = PlaceProgressBar(this, "prbCoding", QRect(8, 240, 449, 9));
+    prbCoding->setAccessibleName(QStringLiteral("Encoding progress"));
     bbnCancelQuickEncoding =
         PlaceButton(this, "bbnCancelQuickEncoding", QStringLiteral("Cancel"), QRect(184, 240, 75, 25));
     bbnCancelQuickEncoding->hide();
     Label1 = PlaceLabel(this, "Label1", 8, 256, QStringLiteral("Final code:"));
     mmoCode = Place<ByteMemo>(this, "mmoCode", QRect(8, 272, 385, 65));
     mmoCode->setReadOnly(true);
+    mmoCode->setTabChangesFocus(true);
+    NameAfter(mmoCode, Label1);
     mmoCode->setMaxLength(kFinalCodeMemoLimit);
     bbnCopy = PlaceButton(this, "bbnCopy", QStringLiteral("Copy"), QRect(400, 272, 57, 25));
     bbnCopy->setEnabled(false);
@@ -93,6 +99,7 @@ MainWindow::RunDesign TfrmCoder::designedRun() {
                                   switchButton, spbExit, lblHyperLink},
             .copy = bbnCopy,
             .save = bbnSaveCode,
+            .hasResult = [this] { return !values_.FinalCode.empty(); },
             .hiddenWhenCompact = {mmoInitial, mmoCode, Label3, bbnLoad, bbnPaste, bbnClear, bbnEncode, bbnBrowseKeyFile,
                                   bbnNewKey, bbnCopy, bbnSaveCode, prbInitialCapacity, spbExit, spbC, switchButton,
                                   Bevel1, edtKeyFile, lblHyperLink},
@@ -100,14 +107,20 @@ MainWindow::RunDesign TfrmCoder::designedRun() {
             .keyLabel = Label2,
             .logo = imgLogo,
             .cancel = bbnCancelQuickEncoding,
-            .keyFileEdit = edtKeyFile,
             .keyDialog = &dlgOpenKey,
             .saveDialog = &dlgSaveCode,
+            .keyFileEdit = edtKeyFile,
             .keyFor = KeyUse::Encoding,
             .resultExtension = QStringLiteral(".etx"),
             .loadInput = [this](const QString& file) { return LoadTextFile(file); },
             .showInput = [this] { ShowInitialText(); },
-            .run = [this] { EncodeInitialText(); },
+            .loadChosen = [this](const QString& file) { loadInitialText(file); },
+            // A quick run over several files starts each run with no code, as a click on "Encode" does.
+            .run =
+                [this] {
+                    values_.FinalCode.clear();
+                    EncodeInitialText();
+                },
             .saveResult = [this](const QString& file) { return SaveFinalCode(file); }};
 }
 
@@ -140,17 +153,20 @@ void TfrmCoder::bbnNewKeyClick() {
 }
 
 void TfrmCoder::bbnLoadClick() {
-    if (const auto chosen = dlgLoadInitial.execute(this)) {
-        bbnLoad->setEnabled(false);
-        LoadTextFile(*chosen);
-        ShowInitialText();
-        values_.FinalCode.clear();
-        mmoCode->setCentred(false);
-        mmoCode->setBytes({});
-        bbnLoad->setEnabled(true);
-        bbnEncode->setEnabled(true);
-    }
+    if (const auto chosen = dlgLoadInitial.execute(this)) loadInitialText(*chosen);
     dlgLoadInitial.reset();
+}
+
+void TfrmCoder::loadInitialText(const QString& fileName) {
+    bbnLoad->setEnabled(false);
+    LoadTextFile(fileName);
+    ShowInitialText();
+    values_.FinalCode.clear();
+    mmoCode->setCentred(false);
+    mmoCode->setBytes({});
+    enableCopyAndSaveByResult();
+    bbnLoad->setEnabled(true);
+    bbnEncode->setEnabled(true);
 }
 
 void TfrmCoder::bbnPasteClick() {
@@ -202,8 +218,7 @@ RunEnd TfrmCoder::encodeIntoFinalCode() {
     values_.FinalCode.swap(code);
     if (!completed) return RunEnd::Stopped;
     showFinalCode();
-    bbnCopy->setEnabled(!values_.FinalCode.empty());
-    bbnSaveCode->setEnabled(!values_.FinalCode.empty());
+    enableCopyAndSaveByResult();
     return RunEnd::Finished;
 }
 

@@ -53,6 +53,8 @@ private:
     void edtKeyFileChange();
     void bbnNewKeyClick();
     void bbnLoadClick();
+    // "Load..." once a file is chosen, or dropped on the window.
+    void loadInitialText(const QString& fileName);
     void bbnPasteClick();
     void bbnClearClick();
     void bbnCopyClick();

@@ -24,7 +24,7 @@ TfrmNewKey::TfrmNewKey(TfrmCoder& frmCoder)
     Label1 = PlaceLabel(this, "Label1", 8, 16, QStringLiteral("File name for a new key:"));
     edtFileName = Place<QLineEdit>(this, "edtFileName", QRect(8, 32, 257, 21));
     edtFileName->setReadOnly(true);
-    edtFileName->setFocusPolicy(Qt::ClickFocus);  // skipped by the Tab key
+    NameAfter(edtFileName, Label1);
     bbnBrowse = PlaceButton(this, "bbnBrowse", QStringLiteral("Browse..."), QRect(272, 32, 65, 21));
     bbnCreate = PlaceButton(this, "bbnCreate", QStringLiteral("Create"), QRect(8, 72, 75, 33));
     bbnCreate->setDefault(true);
@@ -38,6 +38,7 @@ TfrmNewKey::TfrmNewKey(TfrmCoder& frmCoder)
                        "the key that had been used for encoding the text, this text is lost too."));
     prbCreation = PlaceProgressBar(this, "prbCreation", QRect(8, 136, 329, 9));
     prbCreation->setRange(0, kRowCount);
+    prbCreation->setAccessibleName(QStringLiteral("Key creation progress"));
 
     // Return presses the button that has the focus, and Create when none has it.
     for (QPushButton* button : {bbnBrowse, bbnCreate, bbnCancel}) button->setAutoDefault(true);

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Veskarin needs to build, test and run, when any is missing.
-# With --package-checks also lintian, which the test of the Debian package runs when it is there:
-# it is large, and the per-user set-up has no need of it.
+# With --package-checks also lintian, which the test of the Debian package runs when it is there;
+# with --session-checks also what the tests of the desktop sessions start and use (a session bus
+# with Qt's desktop portal theme, xclip, a headless weston, File::MimeInfo). Both are large, and the
+# per-user set-up has no need of them.
 set -euo pipefail
 
 packages=(
@@ -12,10 +14,15 @@ packages=(
   clang libclang-rt-14-dev
   libglib2.0-bin libxml2-utils
   dpkg-dev file go-md2man
+  qt6-wayland
 )
-if [ "${1-}" = --package-checks ]; then
-  packages+=(lintian)
-fi
+for option in "$@"; do
+  case $option in
+    --package-checks) packages+=(lintian) ;;
+    --session-checks) packages+=(dbus-daemon qt6-xdgdesktopportal-platformtheme xclip weston libfile-mimeinfo-perl) ;;
+    *) echo "install-build-deps.sh: unknown option $option" >&2; exit 2 ;;
+  esac
+done
 missing=()
 for package in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" || missing+=("$package")

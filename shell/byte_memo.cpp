@@ -4,6 +4,8 @@
 
 #include <QEvent>
 #include <QFontMetricsF>
+#include <QKeyEvent>
+#include <QMimeData>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -12,10 +14,29 @@
 namespace veskarin {
 namespace {
 
-// The document keeps nbsp and NUL in its raw text (plain text would turn nbsp into a space);
-// paragraphs are separated there by U+2029, soft breaks by U+2028.
+// The document separates its lines with U+2029 and keeps U+2028 as a character. A U+2029 of the text
+// itself therefore stands in the document as a U+2028 that carries this property.
 constexpr char16_t kParagraphSeparator = 0x2029;
 constexpr char16_t kLineSeparator = 0x2028;
+constexpr int kStandsForParagraphSeparator = QTextFormat::UserProperty + 1;
+
+bool HoldsSeparator(const QString& text) {
+    return text.contains(QChar(kLineSeparator)) || text.contains(QChar(kParagraphSeparator));
+}
+
+// Inserts the text at the cursor, each U+2029 as a marked U+2028. Every part gets its format
+// explicitly: a U+2028 typed after a marked one must not take the mark over.
+void InsertWithSeparators(QTextCursor& cursor, const QString& text) {
+    QTextCharFormat plain = cursor.charFormat();
+    plain.clearProperty(kStandsForParagraphSeparator);
+    QTextCharFormat marked = plain;
+    marked.setProperty(kStandsForParagraphSeparator, true);
+    const QStringList parts = text.split(QChar(kParagraphSeparator));
+    for (qsizetype i = 0; i < parts.size(); ++i) {
+        if (i > 0) cursor.insertText(QString(QChar(kLineSeparator)), marked);
+        if (!parts[i].isEmpty()) cursor.insertText(parts[i], plain);
+    }
+}
 
 std::string WithUnixLineBreaks(std::string_view bytes) {
     std::string lines;
@@ -49,22 +70,100 @@ void ByteMemo::setTabStops() {
     setTabStopDistance(kCharactersPerTab * QFontMetricsF(font()).averageCharWidth());
 }
 
+void ByteMemo::keyPressEvent(QKeyEvent* event) {
+    const bool tab = event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab;
+    if (tab && (event->modifiers() & Qt::ControlModifier)) {
+        const bool backward = event->key() == Qt::Key_Backtab || (event->modifiers() & Qt::ShiftModifier);
+        QWidget::focusNextPrevChild(!backward);
+        return event->accept();
+    }
+    if (isReadOnly()) return QPlainTextEdit::keyPressEvent(event);
+    if (event->matches(QKeySequence::InsertLineSeparator)) {
+        QKeyEvent lineBreak(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+        return QPlainTextEdit::keyPressEvent(&lineBreak);
+    }
+    if (HoldsSeparator(event->text())) {
+        insertAtCursor(event->text());
+        return event->accept();
+    }
+    QPlainTextEdit::keyPressEvent(event);
+}
+
+void ByteMemo::insertFromMimeData(const QMimeData* source) {
+    if (isReadOnly() || !source->hasText() || !HoldsSeparator(source->text())) {
+        return QPlainTextEdit::insertFromMimeData(source);
+    }
+    insertAtCursor(source->text());
+}
+
+QMimeData* ByteMemo::createMimeDataFromSelection() const {
+    // A position in the document is an index into the memo's text: a line break takes one in both.
+    const QTextCursor cursor = textCursor();
+    auto* data = new QMimeData;
+    data->setText(memoText().mid(cursor.selectionStart(), cursor.selectionEnd() - cursor.selectionStart()));
+    return data;
+}
+
+void ByteMemo::insertAtCursor(const QString& text) {
+    QTextCursor cursor = textCursor();
+    cursor.beginEditBlock();
+    InsertWithSeparators(cursor, text);
+    cursor.endEditBlock();
+    setTextCursor(cursor);
+    ensureCursorVisible();
+}
+
+QString ByteMemo::memoText() const {
+    QString text;
+    for (QTextBlock block = document()->firstBlock(); block.isValid(); block = block.next()) {
+        if (block != document()->firstBlock()) text += QLatin1Char('\n');
+        for (auto part = block.begin(); !part.atEnd(); ++part) {
+            QString characters = part.fragment().text();
+            if (part.fragment().charFormat().boolProperty(kStandsForParagraphSeparator)) {
+                characters.replace(QChar(kLineSeparator), QChar(kParagraphSeparator));
+            }
+            text += characters;
+        }
+    }
+    return text;
+}
+
+void ByteMemo::showText(const QString& text) {
+    building_ = true;
+    QString shown = text;
+    shown.replace(QChar(kParagraphSeparator), QChar(kLineSeparator));
+    setPlainText(shown);
+    if (text.contains(QChar(kParagraphSeparator))) {
+        // Marking is part of showing, not an edit to undo.
+        document()->setUndoRedoEnabled(false);
+        QTextCharFormat marked;
+        marked.setProperty(kStandsForParagraphSeparator, true);
+        for (qsizetype at = text.indexOf(QChar(kParagraphSeparator)); at >= 0;
+             at = text.indexOf(QChar(kParagraphSeparator), at + 1)) {
+            QTextCursor separator(document());
+            separator.setPosition(static_cast<int>(at));
+            separator.setPosition(static_cast<int>(at + 1), QTextCursor::KeepAnchor);
+            separator.mergeCharFormat(marked);
+        }
+        document()->setUndoRedoEnabled(true);
+    }
+    building_ = false;
+}
+
 void ByteMemo::setBytes(std::string_view bytes) {
     const DisplayText display = ToDisplay(WithUnixLineBreaks(bytes));
     encoding_ = display.encoding;
-    QString raw = display.text;
-    raw.replace(QLatin1Char('\n'), QChar(kParagraphSeparator));
-    if (raw == shownText_) return;
+    if (display.text == shownText_) return;
     settingText_ = true;
-    setPlainText(display.text);
+    showText(display.text);
+    onTextChanged();
     settingText_ = false;
 }
 
-std::string ByteMemo::bytesOf(const QString& rawText) const {
-    QString text = rawText;
-    text.replace(QChar(kParagraphSeparator), QStringLiteral("\r\n"));
-    text.replace(QChar(kLineSeparator), QStringLiteral("\r\n"));
-    return FromDisplay(text, encoding_);
+std::string ByteMemo::bytesOf(const QString& text) const {
+    QString withBreaks = text;
+    withBreaks.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+    return FromDisplay(withBreaks, encoding_);
 }
 
 std::string ByteMemo::bytes() const { return bytesOf(shownText_); }
@@ -83,26 +182,27 @@ void ByteMemo::showBytesOrNotice(std::string_view bytes, std::string_view notice
     setBytes(tooLong ? notice : bytes);
 }
 
-bool ByteMemo::lengthensPastLimit(const QString& rawText) const {
-    const std::size_t length = bytesOf(rawText).size();
+bool ByteMemo::lengthensPastLimit(const QString& text) const {
+    const std::size_t length = bytesOf(text).size();
     return length > maxLength_ && length > bytesOf(shownText_).size();
 }
 
 void ByteMemo::onTextChanged() {
-    const QString raw = document()->toRawText();
-    if (raw == shownText_) return;
-    if (!settingText_ && maxLength_ != 0 && lengthensPastLimit(raw)) {
+    if (building_) return;
+    const QString text = memoText();
+    if (text == shownText_) return;
+    if (!settingText_ && maxLength_ != 0 && lengthensPastLimit(text)) {
         // Typing or pasting past the limit is refused as a whole; a text that a load or a change of
         // line breaks made longer than the limit can still be edited down.
         settingText_ = true;
-        setPlainText(shownText_);
+        showText(shownText_);
         QTextCursor cursor = textCursor();
         cursor.setPosition(std::min(shownCursor_, static_cast<int>(shownText_.size())));
         setTextCursor(cursor);
         settingText_ = false;
         return;
     }
-    shownText_ = raw;
+    shownText_ = text;
     shownCursor_ = textCursor().position();
     emit changed();
 }

@@ -13,7 +13,10 @@ namespace veskarin {
 
 // A memo over a byte string. It shows the bytes as UTF-8 when they are valid UTF-8 and as
 // Windows-1252 otherwise, remembers which, and gives them back the same way, so a loaded file
-// survives being shown and taken back byte for byte; each line break comes back as CR LF.
+// survives being shown and taken back byte for byte; each line break comes back as CR LF. Only CR,
+// LF and CR LF are line breaks: U+2028 and U+2029, typed, pasted or shown, come back as themselves,
+// and so does what is copied out of the memo. Shift+Return makes a line break as Return does.
+// Ctrl+Tab and Ctrl+Shift+Tab leave the memo also where Tab is a character.
 class ByteMemo : public QPlainTextEdit {
     Q_OBJECT
 
@@ -36,6 +39,9 @@ public:
 
 protected:
     void changeEvent(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void insertFromMimeData(const QMimeData* source) override;
+    QMimeData* createMimeDataFromSelection() const override;
 
 signals:
     // The memo's text changed, by typing or by the program.
@@ -45,14 +51,19 @@ private:
     // Tabs stop every 8 average characters of the memo's font, as in text editors.
     void setTabStops();
     void onTextChanged();
-    std::string bytesOf(const QString& rawText) const;
-    bool lengthensPastLimit(const QString& rawText) const;
+    // The memo's text: line breaks as LF, every other character as itself.
+    QString memoText() const;
+    void showText(const QString& text);
+    void insertAtCursor(const QString& text);
+    std::string bytesOf(const QString& text) const;
+    bool lengthensPastLimit(const QString& text) const;
 
     TextEncoding encoding_ = TextEncoding::Utf8;
     std::size_t maxLength_ = 0;
-    QString shownText_;  // the raw text as last accepted
+    QString shownText_;  // the memo's text as last accepted
     int shownCursor_ = 0;
     bool settingText_ = false;
+    bool building_ = false;  // the document is being filled; its changes are taken at the end
 };
 
 }  // namespace veskarin

@@ -60,15 +60,23 @@ StartMode ExamineCommandLine(const QStringList& arguments, const QString& verb) 
     StartMode mode;
     const QString first = arguments.value(0);
     if (first.compare(verb, Qt::CaseInsensitive) == 0) {
-        const QString second = arguments.value(1);
-        if (second.isEmpty()) return mode;
-        // The name found is taken in the folder it was found in: file managers pass full paths and
-        // need not start the program in the file's folder.
-        const QString file = FirstMatch(QDir::current().absoluteFilePath(second));
-        if (IsExistingFile(file)) mode = {StartMode::Kind::Quick, file};
+        QStringList files;
+        bool anyFile = false;
+        for (const QString& name : arguments.mid(1)) {
+            if (name.isEmpty()) continue;
+            // The name found is taken in the folder it was found in: file managers pass full paths
+            // and need not start the program in the file's folder.
+            const QString wanted = QDir::current().absoluteFilePath(name);
+            const QString file = FirstMatch(wanted);
+            const bool found = IsExistingFile(file);
+            anyFile = anyFile || found;
+            files << (found ? file : wanted);
+        }
+        // Names of which none finds a file start the normal window, as one such name does.
+        if (anyFile) mode = {StartMode::Kind::Quick, files.first(), files};
         return mode;
     }
-    if (!first.isEmpty() && IsExistingFile(first)) mode = {StartMode::Kind::OpenFile, first};
+    if (!first.isEmpty() && IsExistingFile(first)) mode = {StartMode::Kind::OpenFile, first, {}};
     return mode;
 }
 

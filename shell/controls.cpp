@@ -13,6 +13,12 @@ QLabel* PlaceLabel(QWidget* parent, const char* name, int left, int top, const Q
     return label;
 }
 
+void NameAfter(QWidget* control, const QLabel* label) {
+    QString name = label->text();
+    if (name.endsWith(QLatin1Char(':'))) name.chop(1);
+    control->setAccessibleName(name);
+}
+
 QPushButton* PlaceButton(QWidget* parent, const char* name, const QString& caption, const QRect& geometry) {
     auto* button = Place<QPushButton>(parent, name, geometry);
     button->setText(caption);
@@ -27,6 +33,7 @@ QToolButton* PlaceSpeedButton(QWidget* parent, const char* name, const QString& 
     auto* button = Place<QToolButton>(parent, name, fitted);
     button->setText(caption);
     button->setAutoRaise(true);
+    button->setFocusPolicy(Qt::TabFocus);  // reached with Tab; a click leaves the focus where it was
     return button;
 }
 

@@ -22,6 +22,9 @@ Control* Place(QWidget* parent, const char* name, const QRect& geometry) {
 
 // A label that sizes itself to its text.
 QLabel* PlaceLabel(QWidget* parent, const char* name, int left, int top, const QString& caption);
+// Gives the control that the label stands over the label's caption, without its colon, as the name
+// screen readers say.
+void NameAfter(QWidget* control, const QLabel* label);
 QPushButton* PlaceButton(QWidget* parent, const char* name, const QString& caption, const QRect& geometry);
 // A flat speed button: raised only under the mouse. Speed buttons stand in a column along the
 // window's right edge; where the desktop's font needs more room for the caption than designed, the

@@ -3,6 +3,7 @@
 #include "desktop.h"
 #include "fixed_dialog.h"
 #include "hyperlink.h"
+#include "keyboard.h"
 #include "launcher.h"
 #include "logo.h"
 #include "stored_texts.h"
@@ -56,7 +57,7 @@ TfrmC::TfrmC(std::function<void()> countTowardStartup, QWidget* parent)
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->setGeometry(0, 0, 73, 73);
     Image1->setAlignment(Qt::AlignCenter);
-    Image1->setPixmap(VeskarinLogo(73));
+    ShowLogo(*Image1, 73);
 
     QFont bold = l->font();
     bold.setBold(true);
@@ -74,11 +75,14 @@ TfrmC::TfrmC(std::function<void()> countTowardStartup, QWidget* parent)
     connect(e, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& at) { pmnEmail->popup(e->mapToGlobal(at)); });
     e->installEventFilter(this);
+    new KeyboardLink(*e, [this] { eClick(); });
 
     bbnClose->setObjectName(QStringLiteral("bbnClose"));
     bbnClose->setGeometry(408, 8, 57, 49);
     bbnClose->setDefault(true);
     connect(bbnClose, &QPushButton::clicked, this, &QWidget::close);
+    // Tab goes in reading order: the button at the top, then the mail link below it.
+    setTabOrder(bbnClose, e);
 
     // The creation handler, in the designed order.
     e->setCursor(Qt::PointingHandCursor);

@@ -1,12 +1,13 @@
 #include "desktop.h"
 
-#include "file_dialog.h"
-
 #include <QClipboard>
 #include <QDesktopServices>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QMimeData>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QScreen>
@@ -18,31 +19,48 @@ namespace {
 
 Desktop* installedDesktop = nullptr;
 
-// Qt's own dialog on every desktop, with one rule for the default extension, applied before the
-// dialog checks that the file exists or asks about replacing it. (The dialog's own default suffix
-// goes onto every name without one, existing or not, and then another file than the one chosen is
-// opened or replaced.)
+// The desktop's own file dialog where the platform offers one (KDE's, GTK's, the desktop portal's),
+// Qt's own elsewhere. Qt's own applies the rule for the default extension before it checks that the
+// file exists or asks about replacing it. A desktop's dialog ignores a default suffix or adds it
+// only after its own question, so it is told not to ask, and the rule and the question follow once
+// it has returned (see Desktop::runFileDialog).
 class DesignedFileDialog final : public QFileDialog {
 public:
-    DesignedFileDialog(QWidget* parent, const FileDialogRequest& request)
-        : QFileDialog(parent, request.title, request.initialDir), defaultExtension_(request.defaultExtension) {
-        setOption(QFileDialog::DontUseNativeDialog);
+    DesignedFileDialog(QWidget* parent, const FileDialogRequest& request, const QString& dir)
+        : QFileDialog(parent, request.title, dir), request_(request) {
+        setOption(QFileDialog::DontConfirmOverwrite);
     }
 
+    // Whether Qt's own widgets ran the dialog (they exist only then).
+    bool ranOwnWidgets() const { return nameEdit() != nullptr; }
+
     void accept() override {
+        QLineEdit* edit = nameEdit();
+        if (edit == nullptr) return QFileDialog::accept();
         const QStringList chosen = selectedFiles();
         // A name from the list exists; a typed name that needs the extension stands in the name edit.
-        auto* nameEdit = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-        if (chosen.size() == 1 && nameEdit != nullptr &&
-            NameWithDefaultExtension(chosen.first(), defaultExtension_) != chosen.first()) {
-            nameEdit->setText(nameEdit->text() + QLatin1Char('.') + defaultExtension_);
+        if (chosen.size() == 1 &&
+            NameWithDefaultExtension(chosen.first(), request_.defaultExtension) != chosen.first()) {
+            edit->setText(edit->text() + QLatin1Char('.') + request_.defaultExtension);
         }
+        setOption(QFileDialog::DontConfirmOverwrite, false);  // Qt's own dialog asks about the extended name
         QFileDialog::accept();
     }
 
 private:
-    QString defaultExtension_;
+    QLineEdit* nameEdit() const { return findChild<QLineEdit*>(QStringLiteral("fileNameEdit")); }
+
+    FileDialogRequest request_;
 };
+
+// The question Qt's own dialog asks before it replaces a file, asked in the same words about the
+// file that a desktop's dialog chose.
+bool ConfirmReplace(QWidget* parent, const QString& title, const QString& file) {
+    const QString text =
+        QStringLiteral("%1 already exists.\nDo you want to replace it?").arg(QFileInfo(file).fileName());
+    return QMessageBox::warning(parent, title, text, QMessageBox::Yes | QMessageBox::No, QMessageBox::No) ==
+           QMessageBox::Yes;
+}
 
 // Opens the dialog just below the area, centred on it, shortened to the screen's bottom as far as it
 // can be; moved up only when even its smallest form does not fit. Its frame is taken to be that of
@@ -77,6 +95,12 @@ void PlaceBelow(QDialog& dialog, const QRect& area) {
 
 Desktop::~Desktop() = default;
 
+QString NameWithDefaultExtension(const QString& chosen, const QString& defaultExtension) {
+    const QFileInfo file(chosen);
+    if (defaultExtension.isEmpty() || file.exists() || file.fileName().contains(QLatin1Char('.'))) return chosen;
+    return chosen + QLatin1Char('.') + defaultExtension;
+}
+
 QStringList NameFiltersFromBarForm(const QString& filter) {
     static const QRegularExpression kPatternsInDescription(QStringLiteral("\\s*\\([^()]*\\)\\s*$"));
     const QStringList parts = filter.split(QLatin1Char('|'));
@@ -95,28 +119,39 @@ QStringList NameFiltersFromBarForm(const QString& filter) {
 }
 
 std::optional<QString> Desktop::runFileDialog(QWidget* parent, const FileDialogRequest& request) {
-    DesignedFileDialog dialog(parent, request);
-    dialog.setObjectName(request.objectName);
     const QStringList nameFilters = NameFiltersFromBarForm(request.filter);
-    dialog.setNameFilters(nameFilters);
+    QString dir = request.initialDir;
+    QString name = request.selectedFile;
+    QString nameFilter;
     if (request.filterIndex >= 1 && request.filterIndex <= nameFilters.size()) {
-        dialog.selectNameFilter(nameFilters[request.filterIndex - 1]);
+        nameFilter = nameFilters[request.filterIndex - 1];
     }
-    if (request.save) {
-        dialog.setAcceptMode(QFileDialog::AcceptSave);
-        dialog.setFileMode(QFileDialog::AnyFile);
-        dialog.setOption(QFileDialog::DontConfirmOverwrite, false);
-    } else {
-        dialog.setAcceptMode(QFileDialog::AcceptOpen);
-        dialog.setFileMode(QFileDialog::ExistingFile);
+    for (;;) {
+        DesignedFileDialog dialog(parent, request, dir);
+        dialog.setObjectName(request.objectName);
+        dialog.setNameFilters(nameFilters);
+        if (!nameFilter.isEmpty()) dialog.selectNameFilter(nameFilter);
+        if (request.save) {
+            dialog.setAcceptMode(QFileDialog::AcceptSave);
+            dialog.setFileMode(QFileDialog::AnyFile);
+        } else {
+            dialog.setAcceptMode(QFileDialog::AcceptOpen);
+            dialog.setFileMode(QFileDialog::ExistingFile);
+        }
+        dialog.setOption(QFileDialog::ReadOnly, false);
+        if (!name.isEmpty()) dialog.selectFile(name);
+        if (!request.keepInSight.isNull()) PlaceBelow(dialog, request.keepInSight);
+        if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+        const QStringList chosen = dialog.selectedFiles();
+        if (chosen.isEmpty()) return std::nullopt;
+        if (dialog.ranOwnWidgets()) return chosen.first();
+        const QString file = NameWithDefaultExtension(chosen.first(), request.defaultExtension);
+        if (!request.save || !QFileInfo::exists(file) || ConfirmReplace(parent, request.title, file)) return file;
+        // "No": the dialog opens again where it was.
+        dir = QFileInfo(file).absolutePath();
+        name = QFileInfo(file).fileName();
+        nameFilter = dialog.selectedNameFilter();
     }
-    dialog.setOption(QFileDialog::ReadOnly, false);
-    if (!request.selectedFile.isEmpty()) dialog.selectFile(request.selectedFile);
-    if (!request.keepInSight.isNull()) PlaceBelow(dialog, request.keepInSight);
-    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
-    const QStringList chosen = dialog.selectedFiles();
-    if (chosen.isEmpty()) return std::nullopt;
-    return chosen.first();
 }
 
 std::optional<QString> Desktop::clipboardText() {
@@ -129,6 +164,16 @@ bool Desktop::setClipboardText(const QString& text) {
     QClipboard* clipboard = QGuiApplication::clipboard();
     if (clipboard == nullptr) return false;
     clipboard->setText(text);
+    return clipboard->text() == text;
+}
+
+bool Desktop::setClipboardSecretText(const QString& text) {
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    if (clipboard == nullptr) return false;
+    auto* data = new QMimeData;
+    data->setText(text);
+    data->setData(QStringLiteral("x-kde-passwordManagerHint"), QByteArrayLiteral("secret"));
+    clipboard->setMimeData(data);  // the clipboard owns it now
     return clipboard->text() == text;
 }
 

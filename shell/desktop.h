@@ -37,6 +37,9 @@ public:
     virtual std::optional<QString> clipboardText();
     // False when the clipboard did not take the text.
     virtual bool setClipboardText(const QString& text);
+    // The same for a text that clipboard histories should not keep: beside the text goes the
+    // format that password managers use to tell Klipper, CopyQ and their like to leave it out.
+    virtual bool setClipboardSecretText(const QString& text);
     virtual void openUrl(const QUrl& url);
     // Starts the program without a shell, detached; whether it started is not reported.
     virtual void startProgram(const QString& path);
@@ -45,6 +48,13 @@ public:
 Desktop& TheDesktop();
 // nullptr restores the real desktop. The caller keeps ownership.
 void InstallDesktop(Desktop* desktop);
+
+// The file that a name picked or typed in a file dialog stands for: a name that exists is taken as it
+// is (an extensionless key or README among them); a name without extension that does not exist gets
+// the default extension (without the dot). Only the file name counts, not the folders on its way.
+// It is applied before anyone asks about overwriting, so that the question is about the very file
+// that will be written.
+QString NameWithDefaultExtension(const QString& chosen, const QString& defaultExtension);
 
 // Turns a filter of description|patterns pairs ("Text files (*.txt)|*.txt|All files (*.*)|*.*")
 // into the file dialog's name filters ("Text files (*.txt)", "All files (*)"). The patterns after

@@ -8,20 +8,26 @@
 #include <QPushButton>
 
 namespace veskarin {
+namespace {
+
+constexpr QSize kDesignedClient(489, 65);
+constexpr QSize kDesignedText(393, 41);
+
+}  // namespace
 
 TfrmError::TfrmError(std::function<void()> countTowardStartup, QWidget* parent)
     : QDialog(parent),
       pnlBevel(new QFrame(this)),
       pnlErrorText(new QLabel(this)),
       BitBtn1(new QPushButton(tr("Close"), this)) {
-    SetUpFixedDialog(*this, QStringLiteral("frmError"), tr("Error"), QSize(489, 65));
+    SetUpFixedDialog(*this, QStringLiteral("frmError"), tr("Error"), kDesignedClient);
 
     pnlBevel->setObjectName(QStringLiteral("pnlBevel"));
     pnlBevel->setGeometry(8, 8, 401, 49);
     PaintBackground(*pnlBevel, QColor(128, 0, 0));
 
     pnlErrorText->setObjectName(QStringLiteral("pnlErrorText"));
-    pnlErrorText->setGeometry(12, 12, 393, 41);
+    pnlErrorText->setGeometry(QRect(QPoint(12, 12), kDesignedText));
     pnlErrorText->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     pnlErrorText->setAlignment(Qt::AlignCenter);
     pnlErrorText->setWordWrap(false);
@@ -41,6 +47,24 @@ void TfrmError::showSentence(const QString& sentence) {
     raise();
     activateWindow();
     pnlErrorText->setText(sentence);
+    fitToText();
+}
+
+void TfrmError::fitToText() {
+    // One sentence fits the designed size; a list of them, one a line, makes the window taller and,
+    // for a long line, wider.
+    QSize text = kDesignedText;
+    if (pnlErrorText->text().contains(QLatin1Char('\n'))) {
+        const int margin = 2 * pnlErrorText->fontMetrics().averageCharWidth();
+        text = text.expandedTo(pnlErrorText->sizeHint() + QSize(margin, margin));
+    }
+    const QSize grown = text - kDesignedText;
+    pnlErrorText->resize(text);
+    pnlBevel->resize(QSize(401, 49) + grown);
+    BitBtn1->move(424 + grown.width(), 8);
+    if (size() == kDesignedClient + grown) return;
+    setFixedSize(kDesignedClient + grown);
+    CentreOnScreen(*this);
 }
 
 QString TfrmError::sentence() const { return pnlErrorText->text(); }

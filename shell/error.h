@@ -38,6 +38,8 @@ public slots:
     void reject() override;
 
 private:
+    void fitToText();
+
     QFrame* pnlBevel;
     QLabel* pnlErrorText;
     QPushButton* BitBtn1;

@@ -37,10 +37,4 @@ void FileDialog::reset() {
     filterIndex_ = 1;
 }
 
-QString NameWithDefaultExtension(const QString& chosen, const QString& defaultExtension) {
-    const QFileInfo file(chosen);
-    if (defaultExtension.isEmpty() || file.exists() || file.fileName().contains(QLatin1Char('.'))) return chosen;
-    return chosen + QLatin1Char('.') + defaultExtension;
-}
-
 }  // namespace veskarin

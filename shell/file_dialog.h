@@ -42,10 +42,4 @@ private:
     QString selectedFile_;
 };
 
-// The file that a name picked or typed in a file dialog stands for: a name that exists is taken as it
-// is (an extensionless key or README among them); a name without extension that does not exist gets
-// the default extension (without the dot). A dialog applies this before it asks about overwriting,
-// so that it asks about the very file that will be written.
-QString NameWithDefaultExtension(const QString& chosen, const QString& defaultExtension);
-
 }  // namespace veskarin

@@ -1,6 +1,7 @@
 #include "hyperlink.h"
 
 #include "desktop.h"
+#include "keyboard.h"
 #include "launcher.h"
 
 #include <QAction>
@@ -55,10 +56,14 @@ HyperLink::HyperLink(QLabel* label, QWidget* owner)
     connect(ppmHyperlink, &QMenu::aboutToHide, this, [this] { setUnderlined(true); });
 
     lblHyperLink->installEventFilter(this);
+    new KeyboardLink(*lblHyperLink, [this] { lblHyperLinkClick(); });
+    lblHyperLink->setAccessibleDescription(tr("Opens the web site"));
 }
 
 bool HyperLink::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == lblHyperLink) {
+    // A disabled link (during a run, or in a window disabled for want of settings) does nothing: its
+    // mouse events still pass this filter although the label itself ignores them.
+    if (watched == lblHyperLink && lblHyperLink->isEnabled()) {
         const bool click = clicks_.isClick(*lblHyperLink, *event);
         switch (event->type()) {
             case QEvent::MouseButtonPress:

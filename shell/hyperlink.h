@@ -29,7 +29,8 @@ private:
 
 // The web link of a main window: the label `lblHyperLink` with its pop-up menu `ppmHyperlink`.
 // A click opens the maker's web site; the menu's "copy" puts the address with a trailing slash on the
-// clipboard. The underline disappears while a mouse button is held on the link.
+// clipboard. The underline disappears while a mouse button is held on the link. Tab reaches the link
+// and Return or Space opens it too. A disabled link does nothing.
 class HyperLink : public QObject {
     Q_OBJECT
 

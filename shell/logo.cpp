@@ -1,5 +1,6 @@
 #include "logo.h"
 
+#include <QLabel>
 #include <QPainter>
 #include <QSvgRenderer>
 
@@ -19,6 +20,11 @@ QIcon VeskarinIcon() {
     QIcon icon;
     for (int size : {16, 24, 32, 48, 64, 128, 256}) icon.addPixmap(VeskarinLogo(size));
     return icon;
+}
+
+void ShowLogo(QLabel& label, int size) {
+    label.setPixmap(VeskarinLogo(size));
+    label.setAccessibleName(QObject::tr("Veskarin logo"));
 }
 
 }  // namespace veskarin

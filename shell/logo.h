@@ -3,6 +3,8 @@
 #include <QIcon>
 #include <QPixmap>
 
+class QLabel;
+
 namespace veskarin {
 
 // The programs' own picture: a deep blue rounded square holding a light seal ring with a keyhole.
@@ -10,5 +12,7 @@ namespace veskarin {
 // programs' icon.
 QPixmap VeskarinLogo(int size);
 QIcon VeskarinIcon();
+// Shows the logo in the label at that size, named for screen readers.
+void ShowLogo(QLabel& label, int size);
 
 }  // namespace veskarin

@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
+#include <QPlainTextEdit>
 #include <QScopedValueRollback>
 
 #include "core/atomic_file.h"
@@ -17,9 +18,12 @@
 #include "desktop.h"
 #include "error.h"
 #include "file_dialog.h"
+#include "file_drop.h"
+#include "keyboard.h"
 #include "launcher.h"
 #include "local_name.h"
 #include "logo.h"
+#include "quick_batch.h"
 #include "remembered_key.h"
 #include "window_messages.h"
 
@@ -65,7 +69,7 @@ void MainWindow::createLinkRow(int top, const char* switchName, const QString& s
 
 QLabel* MainWindow::createLogo(const QRect& geometry) {
     auto* logo = Place<QLabel>(this, "imgLogo", geometry);
-    logo->setPixmap(VeskarinLogo(geometry.width()));
+    ShowLogo(*logo, geometry.width());
     logo->hide();
     return logo;
 }
@@ -73,6 +77,7 @@ QLabel* MainWindow::createLogo(const QRect& geometry) {
 void MainWindow::FormCreate(const QStringList& arguments, RunDesign designedRun,
                             std::initializer_list<FileDialog*> dialogs, const QString& caption) {
     run_ = std::move(designedRun);
+    LetReturnPressButtons(*this);
     connect(run_.cancel, &QPushButton::clicked, this, &MainWindow::cancelQuickRun);
     state_.Cancelled = false;
     state_.FormsCreated = 0;
@@ -83,11 +88,13 @@ void MainWindow::FormCreate(const QStringList& arguments, RunDesign designedRun,
     lblHyperLink->setCursor(Qt::PointingHandCursor);
     const StartMode mode = ExamineCommandLine(arguments, QString::fromLatin1(design_.verb));
     state_.CommandFile = mode.fileName;
+    state_.CommandFiles = mode.files;
     if (mode.kind == StartMode::Kind::Quick) {
         state_.QuickMode = true;
         ApplyCompactLayout();
     }
     state_.OpenFileMode = mode.kind == StartMode::Kind::OpenFile;
+    acceptFileDrops();
     state_.StartDir = QDir::currentPath();
     for (FileDialog* dialog : dialogs) dialog->setInitialDir(state_.StartDir);
     // The edit's change handler enables the run, as for a name typed or browsed.
@@ -100,7 +107,9 @@ void MainWindow::FinishStartup() {
     const bool settingsRead = placeFromSettings();
     if (state_.QuickMode) {
         // Without settings the message stays up and closing it ends the program; nothing is run.
-        if (settingsRead) {
+        if (settingsRead && state_.CommandFiles.size() > 1) {
+            quickRunOnEach(state_.CommandFiles);
+        } else if (settingsRead) {
             quickRunOn(state_.CommandFile);
         } else {
             show();
@@ -122,6 +131,7 @@ void MainWindow::countTowardStartup() {
 }
 
 void MainWindow::ShowError(std::string_view sentence) {
+    if (batchFailures_) return batchFailures_->add(sentence);
     frmError->showSentence(QString::fromUtf8(sentence.data(), static_cast<qsizetype>(sentence.size())));
 }
 
@@ -150,13 +160,8 @@ void MainWindow::FormClose() {
 
 void MainWindow::ApplyCompactLayout() {
     for (QWidget* control : run_.hiddenWhenCompact) control->hide();
-    // A long name is shortened in its middle to end before the logo; the whole name is its tip.
-    const QString sourceLine = QStringLiteral("Source file: ") + ShownName(NameWithoutFolder(state_.CommandFile));
-    const int sourceWidth = kCompactLogoLeft - kCompactGap - 8;
     run_.sourceLabel->move(8, 8);
-    run_.sourceLabel->setText(run_.sourceLabel->fontMetrics().elidedText(sourceLine, Qt::ElideMiddle, sourceWidth));
-    run_.sourceLabel->setToolTip(sourceLine);
-    run_.sourceLabel->adjustSize();
+    showSourceLine(QStringLiteral("Source file: ") + ShownName(NameWithoutFolder(state_.CommandFile)));
     run_.keyLabel->move(8, 24);
     run_.keyLabel->setText(QStringLiteral("Key file: "));
     run_.keyLabel->adjustSize();
@@ -167,6 +172,27 @@ void MainWindow::ApplyCompactLayout() {
     FixClientSize(*this, width(), kCompactClientHeight);  // centred for its own size
     run_.cancel->show();
     run_.cancel->move(381, 65);
+}
+
+void MainWindow::showSourceLine(const QString& line) {
+    // A long name is shortened in its middle to end before the logo; the whole name is its tip.
+    const int sourceWidth = kCompactLogoLeft - kCompactGap - 8;
+    run_.sourceLabel->setText(run_.sourceLabel->fontMetrics().elidedText(line, Qt::ElideMiddle, sourceWidth));
+    run_.sourceLabel->setToolTip(line);
+    run_.sourceLabel->adjustSize();
+}
+
+void MainWindow::acceptFileDrops() {
+    const auto open = [this] { return isEnabled() && !state_.QuickMode && !state_.Running && !runUnderway_; };
+    new FileDrop(*this, FileDrop::OtherDrags::Refused, open, run_.loadChosen);
+    // A memo that takes text dragged into it keeps doing so; a file dropped on it loads.
+    for (QPlainTextEdit* memo : findChildren<QPlainTextEdit*>()) {
+        new FileDrop(*memo->viewport(), FileDrop::OtherDrags::PassedOn, open, run_.loadChosen);
+    }
+    QLineEdit* keyFileEdit = run_.keyFileEdit;
+    new FileDrop(
+        *keyFileEdit, FileDrop::OtherDrags::Refused, [open, keyFileEdit] { return open() && keyFileEdit->isEnabled(); },
+        [keyFileEdit](const QString& file) { keyFileEdit->setText(file); });
 }
 
 bool MainWindow::placeFromSettings() {
@@ -194,6 +220,11 @@ QString MainWindow::ChooseKeyFile(FileDialog& dialog, const QString& previous) {
     return keyFileName;
 }
 
+QString MainWindow::chooseQuickRunKey() {
+    if (const QString remembered = RememberedKeyFile(); !remembered.isEmpty()) run_.keyDialog->selectFile(remembered);
+    return ChooseKeyFile(*run_.keyDialog, QString());
+}
+
 void MainWindow::browseKeyFile(QLineEdit& keyFileEdit) {
     keyFileEdit.setText(ChooseKeyFile(*run_.keyDialog, keyFileEdit.text()));
 }
@@ -217,10 +248,19 @@ bool MainWindow::takeStopRequest() {
 
 void MainWindow::requestRun(const QString& keyFileName) {
     if (takeStopRequest()) return;
-    if (keyFileName.isEmpty()) return ShowError(messages::kKeyFileNotFound);
-    if (!takeKeyForRun(keyFileName)) return;
+    if (keyFileName.isEmpty()) {
+        ShowError(messages::kKeyFileNotFound);
+        return enableCopyAndSaveByResult();
+    }
+    if (!takeKeyForRun(keyFileName)) return enableCopyAndSaveByResult();
     run_.runButton->setText(QStringLiteral("STOP"));
     run_.run();
+}
+
+void MainWindow::enableCopyAndSaveByResult() {
+    const bool hasResult = run_.hasResult();
+    run_.copy->setEnabled(hasResult);
+    run_.save->setEnabled(hasResult);
 }
 
 void MainWindow::runInWindow(const std::function<RunEnd()>& body) {
@@ -252,11 +292,13 @@ void MainWindow::DisableForRun() {
 }
 
 void MainWindow::RestoreAfterRun() {
+    // A stopped or failed run leaves the final output empty while its memo still shows the last one.
+    const bool hasResult = run_.hasResult();
     for (QWidget* control : run_.disabledDuringRun) {
         if (control == run_.copy) {
-            if (CopyWasEnabled) control->setEnabled(true);
+            if (CopyWasEnabled && hasResult) control->setEnabled(true);
         } else if (control == run_.save) {
-            if (SaveWasEnabled) control->setEnabled(true);
+            if (SaveWasEnabled && hasResult) control->setEnabled(true);
         } else {
             control->setEnabled(true);
         }
@@ -267,8 +309,7 @@ void MainWindow::RestoreAfterRun() {
 
 void MainWindow::quickRunOn(const QString& file) {
     show();
-    if (const QString remembered = RememberedKeyFile(); !remembered.isEmpty()) run_.keyDialog->selectFile(remembered);
-    const QString keyFileName = ChooseKeyFile(*run_.keyDialog, QString());
+    const QString keyFileName = chooseQuickRunKey();
     // An input that cannot be read is not run as an empty one: the message stays on screen.
     if (!run_.loadInput(file)) return endWithMessageOrClose();
     if (!takeKeyForRun(keyFileName)) return endWithMessageOrClose();
@@ -280,7 +321,7 @@ void MainWindow::quickRunOn(const QString& file) {
     if (state_.Cancelled) return CloseMainWindow();
     // A run that failed leaves its message on screen and writes nothing.
     if (lastRunEnd_ == RunEnd::Failed) return endWithMessageOrClose();
-    saveQuickResult(WithExtension(file, run_.resultExtension));
+    saveQuickResult(file);
 }
 
 void MainWindow::cancelQuickRun() {
@@ -296,15 +337,16 @@ void MainWindow::endWithMessageOrClose() {
     }
 }
 
-void MainWindow::saveQuickResult(const QString& target) {
-    bool saved = false;
-    if (!ExistsLocally(target)) {
-        saved = run_.saveResult(target);
-    } else if (const auto chosen = run_.saveDialog->execute(this)) {
-        saved = run_.saveResult(*chosen);
-    }
-    if (saved) return CloseMainWindow();
+void MainWindow::saveQuickResult(const QString& input) {
+    if (writeBesideInput(input)) return CloseMainWindow();
     endWithMessageOrClose();
+}
+
+bool MainWindow::writeBesideInput(const QString& input) {
+    const QString target = WithExtension(input, run_.resultExtension);
+    if (!ExistsLocally(target)) return run_.saveResult(target);
+    if (const auto chosen = run_.saveDialog->execute(this)) return run_.saveResult(*chosen);
+    return false;
 }
 
 // --- Files and the clipboard ---

@@ -25,6 +25,7 @@
 
 namespace veskarin {
 
+class BatchFailures;
 class FileDialog;
 class TfrmError;
 class TfrmC;
@@ -43,6 +44,7 @@ struct ProgramState {
     std::uint8_t FormsCreated = 0;
     QString StartDir;
     QString CommandFile;
+    QStringList CommandFiles;  // of a quick run: CommandFile alone, or several files
 };
 
 // How a run's body ended.
@@ -86,10 +88,12 @@ protected:
         QString runCaption;
         QProgressBar* progress;
         // Disabled during a run in this order and enabled again after it; Copy and Save only when
-        // they were enabled before.
+        // they were enabled before and the final output holds something.
         std::vector<QWidget*> disabledDuringRun;
         QPushButton* copy;
         QPushButton* save;
+        // Whether the final output holds anything: Copy and Save never give an empty one in the window.
+        std::function<bool()> hasResult;
         // The compact layout of a quick run: the controls it hides, in their order, the labels that
         // name the file and the key, the logo and "Cancel".
         std::vector<QWidget*> hiddenWhenCompact;
@@ -97,15 +101,19 @@ protected:
         QLabel* keyLabel;
         QLabel* logo;
         QPushButton* cancel;
-        QLineEdit* keyFileEdit;  // holds the key file used last at a start that is no quick run
         FileDialog* keyDialog;
         FileDialog* saveDialog;
+        // A key file dropped on it puts its name there; a start that is no quick run puts the key
+        // file used last there.
+        QLineEdit* keyFileEdit;
         KeyUse keyFor;            // a key to encode with must also fit its code width
         QString resultExtension;  // of the file a quick run writes beside its input
         // The program's own steps. Loading and saving show their own failure; `run` hands its body to
         // runInWindow().
         std::function<bool(const QString&)> loadInput;
         std::function<void()> showInput;
+        // "Load..." with the file chosen: a file dropped on the window is loaded so.
+        std::function<void(const QString&)> loadChosen;
         std::function<void()> run;
         std::function<bool(const QString&)> saveResult;
     };
@@ -124,8 +132,11 @@ protected:
     // The Browse handler: the key dialog's choice, or the name as it stood, into the key file edit.
     void browseKeyFile(QLineEdit& keyFileEdit);
     // The run button's click: a stop request during a run; otherwise reads the key named in the edit
-    // and runs, the button reading STOP. No name at all is a key file not found.
+    // and runs, the button reading STOP. No name at all is a key file not found. A request that ends
+    // before its run leaves the final output empty, so Copy and Save are disabled then.
     void requestRun(const QString& keyFileName);
+    // Copy and Save enabled while the final output holds something, disabled otherwise.
+    void enableCopyAndSaveByResult();
     // A run, from its first step to its last: disables the designed controls, runs the body, restores
     // them, the button's caption and the bar.
     void runInWindow(const std::function<RunEnd()>& body);
@@ -153,8 +164,17 @@ private:
     void FormClose();
     void FinishStartup();
     void quickRunOn(const QString& file);
+    // Several files in one quick run, each in turn under one key; see quick_batch.cpp.
+    void quickRunOnEach(const QStringList& files);
+    // Single local files dropped on the window load as "Load..." would, and on the key file edit give
+    // their name; during a run, in the compact layout or while disabled the window takes no drop.
+    void acceptFileDrops();
+    // The compact layout's line that names the file, shortened to end before the logo.
+    void showSourceLine(const QString& line);
     void cancelQuickRun();
     QString ChooseKeyFile(FileDialog& dialog, const QString& previous);
+    // A quick run's key dialog, opened on the key file used last when there is one.
+    QString chooseQuickRunKey();
     // Hides the normal layout's controls and shows the file's name, the key's name, the progress
     // and "Cancel" in a small fixed window.
     void ApplyCompactLayout();
@@ -176,7 +196,10 @@ private:
     void endWithMessageOrClose();
     // The end of a quick run: writes the result beside its input, or where the save dialog says when
     // that file exists, then ends the program, or waits beside the message of a failed write.
-    void saveQuickResult(const QString& target);
+    void saveQuickResult(const QString& input);
+    // Writes the result beside its input, or where the save dialog says when that file exists; false
+    // when the write failed (its sentence shown) or the dialog was cancelled.
+    bool writeBesideInput(const QString& input);
 
     const WindowDesign design_;
     RunDesign run_;
@@ -191,6 +214,7 @@ private:
     bool SaveWasEnabled = false;
     std::unique_ptr<HyperLink> hyperLink_;
     bool ended_ = false;
+    BatchFailures* batchFailures_ = nullptr;  // while set, failures are noted there, not shown
     bool closingByProgram_ = false;
 };
 

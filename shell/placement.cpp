@@ -3,6 +3,7 @@
 #include "core/number.h"
 #include "window_messages.h"
 
+#include <QGuiApplication>
 #include <QWidget>
 
 namespace veskarin {
@@ -56,6 +57,9 @@ Failure WindowPlacement::RestorePosition(QWidget& window) {
 
 Failure WindowPlacement::SavePosition(const QWidget& window) {
     if (const Failure failure = ReadSettings()) return failure;
+    // On Wayland the compositor places the windows and never tells a program where: the position
+    // saved on X11 stays as it was.
+    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) return std::nullopt;
     // Both edges in one rewrite: two programs closing at once must never leave the left edge of one
     // beside the top edge of the other.
     const std::string left = std::to_string(window.x());

@@ -35,7 +35,7 @@ TEST_F(MainWindow, StartsWithItsDesignedControlsAndStates) {
     EXPECT_EQ(control<QWidget>("mmoText")->geometry(), QRect(8, 232, 385, 121));
     EXPECT_EQ(control<QWidget>("edtKeyFile")->geometry(), QRect(8, 160, 377, 21));
     EXPECT_TRUE(control<ByteMemo>("mmoCode")->isReadOnly());
-    EXPECT_EQ(control<QWidget>("mmoCode")->focusPolicy(), Qt::ClickFocus);
+    EXPECT_TRUE(control<ByteMemo>("mmoCode")->tabChangesFocus()) << "reached with Tab, and Tab goes on from it";
     EXPECT_TRUE(control<ByteMemo>("mmoText")->isReadOnly());
     EXPECT_TRUE(control<QWidget>("imgLogo")->isHidden());
     EXPECT_TRUE(control<QWidget>("bbnCancelQuickDecoding")->isHidden());
@@ -165,6 +165,7 @@ TEST_F(MainWindow, CopyAndSaveGiveTheTextWithLineFeeds) {
 
     click("bbnCopy");
     EXPECT_EQ(*desktop.clipboard, "one\ntwo\nthree");
+    EXPECT_TRUE(desktop.clipboardHoldsSecret) << "clipboard histories are asked not to keep the text";
 
     desktop.answer("dlgSaveText", sandbox.path("letter.txt"));
     click("bbnSaveText");

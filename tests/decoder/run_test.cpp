@@ -43,6 +43,8 @@ TEST_F(DecodingRun, AVersionMismatchLeavesTheTextAsItWas) {
     EXPECT_EQ(sentenceShown(), "Unable to decode. The version of key file does not match.");
     EXPECT_EQ(decoder().values().FinalText, "");
     EXPECT_EQ(memoBytes("mmoText"), "earlier");
+    EXPECT_FALSE(enabled("bbnCopy")) << "the memo shows a text that is no longer there";
+    EXPECT_FALSE(enabled("bbnSaveText"));
     EXPECT_FALSE(decoder().state().Cancelled);
     EXPECT_EQ(control<QAbstractButton>("bbnDecode")->text(), "Decode");
     EXPECT_TRUE(enabled("bbnLoadCode"));

@@ -3,7 +3,8 @@
 # backtick, then checks the desktop integration with the desktop's own tools: the desktop entries
 # are valid, *.etx files get their MIME type, every Exec line starts the installed program on the
 # file, the Nautilus scripts hand awkward file names over intact, and the uninstall script removes
-# what was installed and nothing of the user's.
+# what was installed and nothing of the user's. A new user of the set-up's installation opens an
+# .etx file with gio open and the generic xdg-open, and text files are not given to the encoder.
 # Usage: desktop_test.sh BUILD_DIR SOURCE_DIR
 set -euo pipefail
 build_dir=$1
@@ -46,7 +47,7 @@ expect_calls() {
   export STUB_LOG="$work/calls"
   : >"$STUB_LOG"
   "$@" || fail "$what: exit status $?"
-  cmp -s "$STUB_LOG" <(printf '%s\0' "${expected_calls[@]}") ||
+  cmp -s "$STUB_LOG" <( ((${#expected_calls[@]} == 0)) || printf '%s\0' "${expected_calls[@]}") ||
     fail "$what: called with $(tr '\0' '|' <"$STUB_LOG")"
 }
 
@@ -56,9 +57,10 @@ key_value() {
   sed -n "/^$2=/{s///p;q}" "$1" | sed 's/\\\\/\\/g'
 }
 
-# run_exec_line FILE FIELD_CODE TARGET: runs the Exec line of FILE the way a launcher does, with
-# TARGET in place of the field code. Inside double quotes the escapes of an Exec line are those of
-# the shell, so the shell splits it as the launcher would.
+# run_exec_line FILE FIELD_CODE TARGET...: runs the Exec line of FILE the way a launcher does, with
+# the TARGETs in place of the field code (%f takes one, %F all of them in one start). Inside double
+# quotes the escapes of an Exec line are those of the shell, so the shell splits it as the launcher
+# would.
 run_exec_line() {
   local exec
   exec=$(key_value "$1" Exec)
@@ -66,7 +68,7 @@ run_exec_line() {
     *" $2") ;;
     *) fail "$1: Exec does not end with the field code $2: $exec" ;;
   esac
-  bash -c "${exec% "$2"} $(printf '%q' "$3")"
+  bash -c "${exec% "$2"} $(printf '%q ' "${@:3}")"
 }
 
 prefix="$work/Ann's \"programs\" \$HOME \`x\`"
@@ -89,8 +91,9 @@ for program in glyphseal glyphopen; do
   expected_calls=("$bin/$program" "$docs/$awkward")
   expect_calls "$entry" run_exec_line "$entry" %f "$docs/$awkward"
 done
-grep -qx 'MimeType=text/plain;' "$share/applications/glyphseal.desktop" ||
-  fail "glyphseal.desktop does not open text files"
+if grep -q '^MimeType=' "$share/applications/glyphseal.desktop"; then
+  fail "glyphseal.desktop claims file types: the encoder would become the program for every text file"
+fi
 grep -qx 'MimeType=application/x-veskarin-etx;' "$share/applications/glyphopen.desktop" ||
   fail "glyphopen.desktop does not open encoded text files"
 
@@ -115,7 +118,8 @@ printf '0113' >"$docs/sample.key"
   fail "sample.etx is $(filetype "$docs/sample.etx")"
 [ "$(filetype "$docs/sample.key")" != application/x-veskarin-etx ] || fail "sample.key is claimed"
 
-# The context menus of Dolphin and Nemo run the quick mode of the installed program on the file.
+# The context menus of Dolphin and Nemo run the quick mode of the installed program once on all the
+# selected files, which asks for the key once.
 # menu id, program, verb, MIME type, caption
 quick_actions=(
   "veskarin-encode|glyphseal|ENCODE|text/plain|Encode with key…"
@@ -123,7 +127,7 @@ quick_actions=(
 )
 for quick_action in "${quick_actions[@]}"; do
   IFS='|' read -r id program verb mime_type caption <<<"$quick_action"
-  expected_calls=("$bin/$program" "$verb" "$docs/$awkward")
+  expected_calls=("$bin/$program" "$verb" "$docs/$awkward" "$docs/plain.txt")
 
   service_menu="$share/kio/servicemenus/$id.desktop"
   [ -x "$service_menu" ] || fail "$service_menu is not executable, Dolphin would ignore it"
@@ -131,27 +135,84 @@ for quick_action in "${quick_actions[@]}"; do
               Actions=quickRun\; '[Desktop Action quickRun]' "Name=$caption"; do
     grep -qxF -- "$line" "$service_menu" || fail "$service_menu lacks $line"
   done
-  expect_calls "$service_menu" run_exec_line "$service_menu" %f "$docs/$awkward"
+  expect_calls "$service_menu" run_exec_line "$service_menu" %F "$docs/$awkward" "$docs/plain.txt"
 
   nemo_action="$share/nemo/actions/$id.nemo_action"
-  for line in '[Nemo Action]' "Name=$caption" Selection=s "Mimetypes=$mime_type;"; do
+  for line in '[Nemo Action]' "Name=$caption" Selection=notnone "Mimetypes=$mime_type;"; do
     grep -qxF -- "$line" "$nemo_action" || fail "$nemo_action lacks $line"
   done
-  expect_calls "$nemo_action" run_exec_line "$nemo_action" %F "$docs/$awkward"
+  expect_calls "$nemo_action" run_exec_line "$nemo_action" %F "$docs/$awkward" "$docs/plain.txt"
 
   # Nautilus passes names relative to the folder it runs the script in, or absolute ones (search
   # results); without arguments the script reads the newline-separated list in the environment.
+  # Either way all the files go to one start of the program.
   script="$share/veskarin/nautilus-scripts/$caption"
   [ -x "$script" ] || fail "$script is not executable"
-  expected_calls=("$bin/$program" "$verb" "$docs/$awkward" "$bin/$program" "$verb" "$docs/plain.txt")
   expect_calls "$script with relative names" \
     env -C "$docs" -u NAUTILUS_SCRIPT_SELECTED_FILE_PATHS "$script" "$awkward" plain.txt
   expect_calls "$script with absolute names" "$script" "$docs/$awkward" "$docs/plain.txt"
   one_line_name="-n it's \"quoted\" \$HOME \`x\` \\ and.txt"
-  expected_calls=("$bin/$program" "$verb" "$docs/$one_line_name" "$bin/$program" "$verb" "$docs/plain.txt")
+  expected_calls=("$bin/$program" "$verb" "$docs/$one_line_name" "$docs/plain.txt")
   expect_calls "$script with the environment's list" env -C "$docs" \
     NAUTILUS_SCRIPT_SELECTED_FILE_PATHS="$docs/$one_line_name"$'\n'"$docs/plain.txt"$'\n' "$script"
+  expected_calls=()
+  expect_calls "$script with nothing selected" env -u NAUTILUS_SCRIPT_SELECTED_FILE_PATHS "$script"
 done
+
+# Opening a file from the desktop. The package's entries name the programs as they are; a program's
+# path is quoted only when it must be, since the generic path of xdg-open takes quotes literally.
+package_root="$work/package root"
+DESTDIR="$package_root" cmake --install "$build_dir" --prefix /usr >/dev/null
+for program in glyphseal glyphopen; do
+  exec=$(key_value "$package_root/usr/share/applications/$program.desktop" Exec)
+  [[ $exec =~ ^/usr/bin/$program\ %[fF]$ ]] || fail "the package's $program.desktop has Exec=$exec"
+done
+
+# A new user with the set-up's installation in ~/.local opens a file with the desktop's own tools:
+# GLib's (as GNOME and most file managers do) and the generic xdg-open of a plain window manager,
+# which types files with File::MimeInfo and runs the Exec line itself.
+new_home="$work/home/ann"
+setup_prefix="$new_home/.local"
+install_into "$setup_prefix"
+put_stub_programs "$setup_prefix"
+as_new_user() {
+  env -u XDG_DATA_HOME -u XDG_CONFIG_HOME -u XDG_DATA_DIRS -u XDG_CURRENT_DESKTOP -u DESKTOP_SESSION \
+    -u XDG_SESSION_DESKTOP -u KDE_FULL_SESSION -u GNOME_DESKTOP_SESSION_ID -u DISPLAY -u WAYLAND_DISPLAY \
+    -u BROWSER -u DBUS_SESSION_BUS_ADDRESS HOME="$new_home" "$@"
+}
+as_new_user "$source_dir/scripts/register-desktop.sh" "$setup_prefix"
+printf '0114' >"$docs/letter.etx"
+
+# expect_started WHAT COMMAND...: runs COMMAND, which starts a program and returns at once, and
+# compares the calls recorded within ten seconds with $expected_calls.
+expect_started() {
+  local what=$1 tries=100
+  shift
+  export STUB_LOG="$work/calls"
+  : >"$STUB_LOG"
+  "$@" >"$work/opener.log" 2>&1 || fail "$what: exit status $?: $(cat "$work/opener.log")"
+  while [ ! -s "$STUB_LOG" ] && [ "$tries" -gt 0 ]; do
+    sleep 0.1
+    tries=$((tries - 1))
+  done
+  cmp -s "$STUB_LOG" <(printf '%s\0' "${expected_calls[@]}") ||
+    fail "$what: started $(tr '\0' '|' <"$STUB_LOG") $(cat "$work/opener.log")"
+}
+expected_calls=("$setup_prefix/bin/glyphopen" "$docs/letter.etx")
+expect_started "gio open letter.etx" as_new_user gio open "$docs/letter.etx"
+# File::MimeInfo takes the first glob for *.etx it reads, the system's before the user's, so the
+# generic xdg-open finds ours where the package puts it: in the system's database, beside the shared
+# one (a per-user installation's type stays behind the shared database's Setext documents there).
+system_share="$work/system share"
+mkdir -p "$system_share/mime/packages"
+cp /usr/share/mime/packages/freedesktop.org.xml "$package_root/usr/share/mime/packages/veskarin-etx.xml" \
+  "$system_share/mime/packages/"
+update-mime-database "$system_share/mime"
+# In a session of a plain compositor such as sway: a display, no desktop that xdg-open knows.
+expect_started "xdg-open letter.etx" \
+  as_new_user XDG_DATA_DIRS="$system_share" WAYLAND_DISPLAY=wayland-1 xdg-open "$docs/letter.etx"
+text_default=$(as_new_user xdg-mime query default text/plain 2>&1)
+[[ $text_default != *glyphseal* ]] || fail "the encoder is the default program for text files: $text_default"
 
 # Uninstalling: one prefix with the build's manifest of it, another from the known list (the
 # manifest then names the first prefix only, whose files must stay until their own turn).

@@ -156,7 +156,8 @@ TEST_F(MainWindow, LoadEmptiesTheFinalCodeAndItsNotice) {
     click("bbnLoad");
     EXPECT_TRUE(coder().values().FinalCode.empty());
     EXPECT_EQ(control<ByteMemo>("mmoCode")->bytes(), "");
-    EXPECT_TRUE(enabled("bbnCopy")) << "Copy and Save keep their state";
+    EXPECT_FALSE(enabled("bbnCopy")) << "nothing to copy";
+    EXPECT_FALSE(enabled("bbnSaveCode")) << "nothing to save";
 }
 
 TEST_F(MainWindow, AFileThatCannotBeReadEmptiesTheText) {
@@ -237,6 +238,7 @@ TEST_F(MainWindow, CopyAndSaveGiveTheWholeFinalCode) {
 
     click("bbnCopy");
     EXPECT_EQ(desktop.clipboard->toStdString(), coder().values().FinalCode);
+    EXPECT_FALSE(desktop.clipboardHoldsSecret) << "the code is an ordinary clipboard text";
 
     desktop.answer("dlgSaveCode", sandbox.path("letter.etx"));
     click("bbnSaveCode");

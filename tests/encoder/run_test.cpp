@@ -55,15 +55,16 @@ TEST_F(EncodingRun, AnEditDuringTheRunDoesNotDisturbIt) {
     EXPECT_EQ(coder().values().InitialText, "short");
 }
 
-TEST_F(EncodingRun, EmptyTextGivesNoCodeAndKeepsCopyAndSaveAsTheyWere) {
+TEST_F(EncodingRun, EmptyTextGivesNoCodeAndNothingToCopyOrSave) {
     startWithText("abc");
     click("bbnEncode");
+    ASSERT_TRUE(enabled("bbnCopy"));
     click("bbnClear");
     click("bbnEncode");
     EXPECT_EQ(coder().values().FinalCode, "");
     EXPECT_EQ(control<ByteMemo>("mmoCode")->bytes(), "");
-    EXPECT_TRUE(enabled("bbnCopy"));
-    EXPECT_TRUE(enabled("bbnSaveCode"));
+    EXPECT_FALSE(enabled("bbnCopy"));
+    EXPECT_FALSE(enabled("bbnSaveCode"));
 }
 
 TEST_F(EncodingRun, BytesWithoutRowGiveTheHeaderAlone) {

@@ -33,6 +33,16 @@ TEST_P(QuickRun, WritesTheResultBesideTheFileAndEnds) {
     EXPECT_EQ(settingsBytes(), settingsBefore) << "quick mode stores no position";
 }
 
+// The window disables Copy and Save for an empty result; a quick run still writes what it made.
+TEST_P(QuickRun, AnEmptyResultIsWrittenToo) {
+    // An empty text gives an empty code; a code of a byte without a row gives an empty text.
+    const QString file = writeInputFile("empty", GetParam() == Program::Encoder ? "" : "\x01");
+    runQuickly(file);
+    EXPECT_TRUE(window().ended());
+    ASSERT_TRUE(sandbox.exists(target("empty")));
+    EXPECT_EQ(sandbox.readBytes(target("empty")), "");
+}
+
 TEST_P(QuickRun, ShowsTheCompactLayout) {
     runQuickly(writeInputFile("letter", "x"));
     EXPECT_EQ(control<QLabel>("Label1")->text(), QString("Source file: letter") + design().inputExtension);

@@ -146,6 +146,15 @@ TEST_P(RememberedKey, AQuickRunOpensTheKeyDialogOnTheRememberedKey) {
     EXPECT_EQ(stateFile(), LocalPath(other) + "\n");
 }
 
+TEST_P(RememberedKey, AQuickRunOverSeveralFilesOpensTheKeyDialogOnItToo) {
+    remember(key);
+    desktop.answer(design().keyDialog, key);
+    start({design().verb, writeInputFile("one", kText), writeInputFile("two", kText)});
+    ASSERT_EQ(desktop.timesRun(design().keyDialog), 1);
+    EXPECT_EQ(desktop.dialogsRun.front().selectedFile, key);
+    EXPECT_EQ(textOf(sandbox.readBytes(QStringLiteral("two") + design().outputExtension)), kText);
+}
+
 TEST_P(RememberedKey, AQuickRunWithoutOneOpensWhereItStarted) {
     runQuickly(writeInputFile("letter", kText));
     ASSERT_FALSE(desktop.dialogsRun.empty());

@@ -60,7 +60,11 @@ TEST_P(WindowRun, StopAtTheFirstPacingPointEndsTheRunAndRestoresTheWindow) {
     EXPECT_EQ(resultShown(), shownBefore);
     EXPECT_EQ(control<QAbstractButton>(design().run)->text(), design().runCaption);
     EXPECT_EQ(control<QProgressBar>(design().progress)->value(), 0);
-    for (const char* name : design().disabledDuringRun) EXPECT_TRUE(enabled(name)) << name;
+    // Copy and Save would give the emptied final output in place of the one still shown.
+    for (const char* name : design().disabledDuringRun) {
+        const bool givesResult = name == std::string("bbnCopy") || name == std::string(design().save);
+        EXPECT_EQ(enabled(name), !givesResult) << name;
+    }
 }
 
 TEST_P(WindowRun, StopIsSeenAtTheSecondPacingPoint) {
@@ -101,6 +105,40 @@ TEST_P(WindowRun, AKeyThatCannotBeReadStopsTheRequest) {
         EXPECT_EQ(result(), "");
         EXPECT_FALSE(window().state().Running);
     }
+}
+
+// A request that ends before its run has emptied the final output as well: Copy and Save follow it.
+TEST_P(WindowRun, ARequestThatEndsBeforeItsRunDisablesCopyAndSave) {
+    sandbox.writeBytes("damaged.key", "01x4");
+    for (const QString& keyFile : {QString(), sandbox.path("missing.key"), sandbox.path("damaged.key")}) {
+        runOn("first");
+        ASSERT_TRUE(enabled("bbnCopy"));
+        const std::string shownBefore = resultShown();
+        control<QLineEdit>("edtKeyFile")->setText(keyFile);
+        click(design().run);
+        EXPECT_EQ(result(), "");
+        EXPECT_EQ(resultShown(), shownBefore) << "the memo stays as it was";
+        EXPECT_FALSE(enabled("bbnCopy")) << keyFile.toStdString();
+        EXPECT_FALSE(enabled(design().save)) << keyFile.toStdString();
+        messageWindow().close();
+    }
+}
+
+TEST_P(WindowRun, AfterAStopCopyAndSaveGiveNothingEmpty) {
+    runOn(std::string(120, 's'));
+    sandbox.writeBytes("kept.out", "kept");
+    stopAtPacingPoint(1);
+    click(design().run);
+    desktop.clipboard = QStringLiteral("before");
+    desktop.answer(design().saveDialog, sandbox.path("kept.out"));
+    click("bbnCopy");
+    click(design().save);
+    EXPECT_EQ(desktop.clipboard, QStringLiteral("before"));
+    EXPECT_EQ(sandbox.readBytes("kept.out"), "kept");
+
+    click(design().run);  // a whole run gives them back
+    EXPECT_TRUE(enabled("bbnCopy"));
+    EXPECT_TRUE(enabled(design().save));
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, WindowRun, ::testing::Values(Program::Encoder, Program::Decoder),

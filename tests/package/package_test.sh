@@ -38,6 +38,7 @@ done
 for library in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 libsodium23; do
   [[ ", $(field Depends)," == *", $library "* ]] || fail "Depends lacks $library: $(field Depends)"
 done
+[ "$(field Recommends)" = qt6-wayland ] || fail "Recommends is '$(field Recommends)', not qt6-wayland"
 [[ $(field Maintainer) == *@* ]] || fail "no maintainer address: $(field Maintainer)"
 [ "$(field Description | wc -l)" -gt 3 ] || fail "the description has no extended part"
 

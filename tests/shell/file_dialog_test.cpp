@@ -83,14 +83,16 @@ TEST_F(FileDialogTest, DefaultExtensionGoesOnlyToANameWithoutOneThatDoesNotExist
     for (const char* name : {"mykey", "README", "letters"}) {
         if (QString(name) != "letters") QFile(folder.filePath(name)).open(QIODevice::WriteOnly);
     }
+    ASSERT_TRUE(QDir().mkpath(folder.filePath("my.letters")));
     struct Case {
         const char* chosen;
         const char* extension;
         const char* taken;
     };
-    for (const Case& c : {Case{"mykey", "key", "mykey"}, Case{"README", "txt", "README"},
-                          Case{"letters", "etx", "letters"}, Case{"fresh", "etx", "fresh.etx"},
-                          Case{"ann.txt", "etx", "ann.txt"}, Case{"a.b", "etx", "a.b"}, Case{"fresh", "", "fresh"}}) {
+    for (const Case& c :
+         {Case{"mykey", "key", "mykey"}, Case{"README", "txt", "README"}, Case{"letters", "etx", "letters"},
+          Case{"fresh", "etx", "fresh.etx"}, Case{"ann.txt", "etx", "ann.txt"}, Case{"a.b", "etx", "a.b"},
+          Case{"fresh", "", "fresh"}, Case{"my.letters/fresh", "etx", "my.letters/fresh.etx"}}) {
         EXPECT_EQ(NameWithDefaultExtension(folder.filePath(c.chosen), c.extension), folder.filePath(c.taken))
             << c.chosen;
     }
@@ -148,8 +150,9 @@ TEST_F(RealFileDialogTest, SaveDialogIsSetUpAsDesignedAndCancelGivesNothing) {
         EXPECT_EQ(dialog.nameFilters(), (QStringList{"Encoded text (*.etx)", "All files (*)"}));
         EXPECT_EQ(dialog.selectedNameFilter(), "All files (*)");
         EXPECT_EQ(dialog.acceptMode(), QFileDialog::AcceptSave);
-        EXPECT_TRUE(dialog.testOption(QFileDialog::DontUseNativeDialog));
-        EXPECT_FALSE(dialog.testOption(QFileDialog::DontConfirmOverwrite));
+        EXPECT_FALSE(dialog.testOption(QFileDialog::DontUseNativeDialog)) << "the desktop's own where it has one";
+        // A desktop's dialog would ask before the extension goes on; the question comes afterwards.
+        EXPECT_TRUE(dialog.testOption(QFileDialog::DontConfirmOverwrite));
         EXPECT_FALSE(dialog.testOption(QFileDialog::ReadOnly));
         EXPECT_EQ(QDir(dialog.directory()), QDir(folder.path()));
         dialog.reject();

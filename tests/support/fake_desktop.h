@@ -35,6 +35,8 @@ public:
     std::vector<FileDialogRequest> dialogsRun;
     bool realFileDialogs = false;                  // Qt's own dialogs open, for a test to act in
     std::optional<QString> clipboard = QString();  // nothing: the clipboard cannot be read
+    bool clipboardHoldsSecret = false;             // the text went with the hint for clipboard histories
+    bool realClipboard = false;                    // Copy goes to the system's clipboard, for a test to read
     bool clipboardTakesText = true;
     std::vector<QUrl> urlsOpened;
     QStringList programsStarted;
@@ -52,8 +54,10 @@ public:
     }
     std::optional<QString> clipboardText() override { return clipboard; }
     bool setClipboardText(const QString& text) override {
-        if (clipboardTakesText) clipboard = text;
-        return clipboardTakesText;
+        return realClipboard ? Desktop::setClipboardText(text) : takeClipboardText(text, false);
+    }
+    bool setClipboardSecretText(const QString& text) override {
+        return realClipboard ? Desktop::setClipboardSecretText(text) : takeClipboardText(text, true);
     }
     void openUrl(const QUrl& url) override { urlsOpened.push_back(url); }
     void startProgram(const QString& path) override { programsStarted.push_back(path); }
@@ -65,6 +69,14 @@ public:
     }
 
 private:
+    bool takeClipboardText(const QString& text, bool secret) {
+        if (clipboardTakesText) {
+            clipboard = text;
+            clipboardHoldsSecret = secret;
+        }
+        return clipboardTakesText;
+    }
+
     // A null name stands for a cancel: a queue of optionals trips g++ 12's -Wmaybe-uninitialized.
     std::map<QString, std::deque<QString>> answers_;
     std::map<QString, std::function<void()>> actions_;

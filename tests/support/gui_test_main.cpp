@@ -1,26 +1,10 @@
-// Runs GoogleTest cases that drive real windows: one QApplication for the whole run.
-#include <QApplication>
+// Runs GoogleTest cases that drive real windows offscreen: one QApplication for the whole run, with
+// Qt's own dialogs whatever desktop the tests are started from.
+#include <QtGlobal>
 
-#include <gtest/gtest.h>
-
-namespace {
-
-// The offscreen platform cannot raise windows and says so each time; that is no news to a test.
-QtMessageHandler standardHandler = nullptr;
-
-// The offscreen platform cannot raise windows and says so each time; that is no news to a test.
-void QuietMessages(QtMsgType type, const QMessageLogContext& context, const QString& message) {
-    if (message == QLatin1String("This plugin does not support raise()")) return;
-    standardHandler(type, context, message);
-}
-
-}  // namespace
+#include "gui_tests.h"
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    standardHandler = qInstallMessageHandler(QuietMessages);
-    QApplication application(argc, argv);
-    QApplication::setQuitOnLastWindowClosed(false);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    qunsetenv("QT_QPA_PLATFORMTHEME");
+    return veskarin::testing::RunGuiTests(argc, argv, "offscreen");
 }
