@@ -6,6 +6,7 @@
 #include "coder.h"
 #include "core/key_generation.h"
 #include "shell/controls.h"
+#include "shell/remembered_key.h"
 #include "shell/run_support.h"
 
 namespace veskarin {
@@ -83,6 +84,7 @@ void TfrmNewKey::bbnCreateClick() {
         return;
     }
     prbCreation->setValue(0);
+    RememberKeyFile(fileName);
     frmCoder_.keyFileEdit()->setText(fileName);
     close();
 }

@@ -1,28 +1,14 @@
 #include "settings_store.h"
 
 #include "file_bytes.h"
+#include "user_folders.h"
 
-#include <pwd.h>
 #include <unistd.h>
 
-#include <cstdlib>
-
 namespace veskarin {
-namespace {
-
-std::string HomeFolder() {
-    const char* home = std::getenv("HOME");
-    if (home != nullptr && *home != '\0') return home;
-    const passwd* user = ::getpwuid(::getuid());
-    return user != nullptr && user->pw_dir != nullptr ? user->pw_dir : "";
-}
-
-}  // namespace
 
 std::string SettingsStore::DefaultFilePath() {
-    const char* config = std::getenv("XDG_CONFIG_HOME");
-    const std::string configHome = config != nullptr && config[0] == '/' ? config : HomeFolder() + "/.config";
-    return configHome + "/veskarin/settings.reg";
+    return BaseFolder("XDG_CONFIG_HOME", ".config") + "/veskarin/settings.reg";
 }
 
 SettingsStore::SettingsStore(std::string filePath) : filePath_(std::move(filePath)) {}

@@ -121,7 +121,7 @@ QStringList NameFiltersFromBarForm(const QString& filter) {
 std::optional<QString> Desktop::runFileDialog(QWidget* parent, const FileDialogRequest& request) {
     const QStringList nameFilters = NameFiltersFromBarForm(request.filter);
     QString dir = request.initialDir;
-    QString name;
+    QString name = request.selectedFile;
     QString nameFilter;
     if (request.filterIndex >= 1 && request.filterIndex <= nameFilters.size()) {
         nameFilter = nameFilters[request.filterIndex - 1];

@@ -21,9 +21,10 @@ struct FileDialogRequest {
     QString filter;
     QString defaultExtension;
     QString initialDir;
-    int filterIndex = 1;  // counted from 1
-    bool save = false;    // save: asks before overwriting; open: the file must exist
-    QRect keepInSight;    // global; the dialog opens below it instead of over its parent, when set
+    int filterIndex = 1;   // counted from 1
+    bool save = false;     // save: asks before overwriting; open: the file must exist
+    QRect keepInSight;     // global; the dialog opens below it instead of over its parent, when set
+    QString selectedFile;  // full name of a file that the dialog opens with selected, when set
 };
 
 class Desktop {

@@ -16,9 +16,14 @@ FileDialog::FileDialog(QString objectName, QString title, QString filter, QStrin
 
 void FileDialog::setInitialDir(const QString& dir) { initialDir_ = dir; }
 
+void FileDialog::selectFile(const QString& fullName) {
+    initialDir_ = QFileInfo(fullName).path();
+    selectedFile_ = fullName;
+}
+
 std::optional<QString> FileDialog::execute(QWidget* parent) {
-    const FileDialogRequest request{objectName_, title_,       filter_, defaultExtension_,
-                                    initialDir_, filterIndex_, save_,   keepInSight_};
+    const FileDialogRequest request{objectName_,  title_, filter_,      defaultExtension_, initialDir_,
+                                    filterIndex_, save_,  keepInSight_, selectedFile_};
     std::optional<QString> chosen = TheDesktop().runFileDialog(parent, request);
     if (!chosen || chosen->isEmpty()) return std::nullopt;
     const QFileInfo file(*chosen);
@@ -28,6 +33,7 @@ std::optional<QString> FileDialog::execute(QWidget* parent) {
 
 void FileDialog::reset() {
     initialDir_ = QDir::currentPath();
+    selectedFile_.clear();
     filterIndex_ = 1;
 }
 

@@ -16,6 +16,8 @@ public:
     FileDialog(QString objectName, QString title, QString filter, QString defaultExtension, bool save);
 
     void setInitialDir(const QString& dir);
+    // The next run opens in the file's folder with the file selected.
+    void selectFile(const QString& fullName);
     // A part of the screen (global coordinates) that the dialog opens clear of, below it.
     void setKeepInSight(const QRect& area) { keepInSight_ = area; }
     const QString& initialDir() const { return initialDir_; }
@@ -37,6 +39,7 @@ private:
     QString initialDir_;
     int filterIndex_ = 1;
     QRect keepInSight_;
+    QString selectedFile_;
 };
 
 }  // namespace veskarin

@@ -24,6 +24,7 @@
 #include "local_name.h"
 #include "logo.h"
 #include "quick_batch.h"
+#include "remembered_key.h"
 #include "window_messages.h"
 
 namespace veskarin {
@@ -96,6 +97,8 @@ void MainWindow::FormCreate(const QStringList& arguments, RunDesign designedRun,
     acceptFileDrops();
     state_.StartDir = QDir::currentPath();
     for (FileDialog* dialog : dialogs) dialog->setInitialDir(state_.StartDir);
+    // The edit's change handler enables the run, as for a name typed or browsed.
+    if (!state_.QuickMode) run_.keyFileEdit->setText(RememberedKeyFile());
     countTowardStartup();
     setWindowTitle(caption);
 }
@@ -217,6 +220,11 @@ QString MainWindow::ChooseKeyFile(FileDialog& dialog, const QString& previous) {
     return keyFileName;
 }
 
+QString MainWindow::chooseQuickRunKey() {
+    if (const QString remembered = RememberedKeyFile(); !remembered.isEmpty()) run_.keyDialog->selectFile(remembered);
+    return ChooseKeyFile(*run_.keyDialog, QString());
+}
+
 void MainWindow::browseKeyFile(QLineEdit& keyFileEdit) {
     keyFileEdit.setText(ChooseKeyFile(*run_.keyDialog, keyFileEdit.text()));
 }
@@ -226,6 +234,7 @@ bool MainWindow::takeKeyForRun(const QString& fileName) {
                              [this](std::string_view sentence) { ShowError(sentence); });
     if (!key) return false;
     key_ = std::move(*key);
+    RememberKeyFile(fileName);
     return true;
 }
 
@@ -300,7 +309,7 @@ void MainWindow::RestoreAfterRun() {
 
 void MainWindow::quickRunOn(const QString& file) {
     show();
-    const QString keyFileName = ChooseKeyFile(*run_.keyDialog, QString());
+    const QString keyFileName = chooseQuickRunKey();
     // An input that cannot be read is not run as an empty one: the message stays on screen.
     if (!run_.loadInput(file)) return endWithMessageOrClose();
     if (!takeKeyForRun(keyFileName)) return endWithMessageOrClose();

@@ -99,7 +99,9 @@ protected:
         QPushButton* cancel;
         FileDialog* keyDialog;
         FileDialog* saveDialog;
-        QLineEdit* keyFileEdit;   // a key file dropped on it puts its name there
+        // A key file dropped on it puts its name there; a start that is no quick run puts the key
+        // file used last there.
+        QLineEdit* keyFileEdit;
         KeyUse keyFor;            // a key to encode with must also fit its code width
         QString resultExtension;  // of the file a quick run writes beside its input
         // The program's own steps. Loading and saving show their own failure; `run` hands its body to
@@ -167,6 +169,8 @@ private:
     void showSourceLine(const QString& line);
     void cancelQuickRun();
     QString ChooseKeyFile(FileDialog& dialog, const QString& previous);
+    // A quick run's key dialog, opened on the key file used last when there is one.
+    QString chooseQuickRunKey();
     // Hides the normal layout's controls and shows the file's name, the key's name, the progress
     // and "Cancel" in a small fixed window.
     void ApplyCompactLayout();

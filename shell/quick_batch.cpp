@@ -35,7 +35,7 @@ void MainWindow::quickRunOnEach(const QStringList& files) {
     };
     showFile(0);
     show();
-    const QString keyFileName = ChooseKeyFile(*run_.keyDialog, QString());
+    const QString keyFileName = chooseQuickRunKey();
     // One key serves every file: a key that cannot be read ends the whole run with its sentence, and
     // a dismissed key dialog ends it without one; nothing is written.
     if (!takeKeyForRun(keyFileName)) return endWithMessageOrClose();

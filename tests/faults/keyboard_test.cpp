@@ -241,6 +241,9 @@ TEST_F(KeysAlone, EncodeSaveDecodeAndSave) {
     desktop.answer("dlgLoadCode", sandbox.path("letter.etx"));
     pressOn("bbnLoadCode", Qt::Key_Return);
     tabTo("edtKeyFile");
+    // The decoder starts with the key the encoder used; the name typed over it is the same key.
+    EXPECT_EQ(control<QLineEdit>("edtKeyFile")->text(), key);
+    QTest::keyClick(window().focusWidget(), Qt::Key_A, Qt::ControlModifier);
     QTest::keyClicks(window().focusWidget(), key);
     pressOn("bbnDecode", Qt::Key_Return);
     desktop.answer("dlgSaveText", sandbox.path("letter.txt"));

@@ -65,6 +65,20 @@ TEST_F(FileDialogTest, AsksWithItsDesignAndRemembersWhereTheLastChoiceWas) {
     EXPECT_EQ(dlgSaveCode.initialDir(), folder.filePath("letters"));
 }
 
+// A file offered once: the dialog opens in its folder with it selected, and the reset forgets it.
+TEST_F(FileDialogTest, ASelectedFileIsOfferedOnceInItsFolder) {
+    dlgSaveCode.setInitialDir(folder.path());
+    dlgSaveCode.selectFile(folder.filePath("letters/ann.etx"));
+    dlgSaveCode.execute(nullptr);
+    dlgSaveCode.reset();
+    dlgSaveCode.execute(nullptr);
+    ASSERT_EQ(desktop.dialogsRun.size(), 2u);
+    EXPECT_EQ(desktop.dialogsRun[0].initialDir, folder.filePath("letters"));
+    EXPECT_EQ(desktop.dialogsRun[0].selectedFile, folder.filePath("letters/ann.etx"));
+    EXPECT_EQ(desktop.dialogsRun[1].initialDir, folder.path());
+    EXPECT_EQ(desktop.dialogsRun[1].selectedFile, "");
+}
+
 TEST_F(FileDialogTest, DefaultExtensionGoesOnlyToANameWithoutOneThatDoesNotExist) {
     for (const char* name : {"mykey", "README", "letters"}) {
         if (QString(name) != "letters") QFile(folder.filePath(name)).open(QIODevice::WriteOnly);
@@ -105,7 +119,7 @@ protected:
         user.questions.clear();
         user.inNextDialog(act);
         const FileDialogRequest request{
-            "dlgKey", "Choose", "Key files (*.key)|*.key|All files (*.*)|*.*", "key", folder.path(), 1, save, {}};
+            "dlgKey", "Choose", "Key files (*.key)|*.key|All files (*.*)|*.*", "key", folder.path(), 1, save, {}, {}};
         return TheDesktop().runFileDialog(nullptr, request);
     }
     static std::function<void(QFileDialog&)> typed(const char* name) {
@@ -121,9 +135,15 @@ protected:
 };
 
 TEST_F(RealFileDialogTest, SaveDialogIsSetUpAsDesignedAndCancelGivesNothing) {
-    const FileDialogRequest request{
-        "dlgSaveCode", "Save code", "Encoded text (*.etx)|*.etx|All files (*.*)|*.*", "etx", folder.path(), 2,
-        true,          {}};
+    const FileDialogRequest request{"dlgSaveCode",
+                                    "Save code",
+                                    "Encoded text (*.etx)|*.etx|All files (*.*)|*.*",
+                                    "etx",
+                                    folder.path(),
+                                    2,
+                                    true,
+                                    {},
+                                    {}};
     user.inNextDialog([&](QFileDialog& dialog) {
         EXPECT_EQ(dialog.objectName(), "dlgSaveCode");
         EXPECT_EQ(dialog.windowTitle(), "Save code");

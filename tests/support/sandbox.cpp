@@ -23,7 +23,8 @@ QString ValidFolder(const QTemporaryDir& folder) {
 
 Sandbox::Sandbox()
     : previousDir_(QDir::currentPath()),
-      settingsHome_(QDir(ValidFolder(folder_)).filePath(QStringLiteral("config")).toStdString()) {
+      settingsHome_(QDir(ValidFolder(folder_)).filePath(QStringLiteral("config")).toStdString()),
+      stateHome_(QDir(folder_.path()).filePath(QStringLiteral("state")).toStdString()) {
     QDir::setCurrent(folder_.path());
     writeSettings();
 }

@@ -13,7 +13,8 @@
 namespace veskarin::testing {
 
 // A temporary folder made the current directory for one test, its "config" folder the settings'
-// home, with an installed settings store unless a test writes another. Restores both afterwards.
+// home, with an installed settings store unless a test writes another, and its "state" folder the
+// state home, where no key file is remembered unless a test says so. Restores all three afterwards.
 class Sandbox {
 public:
     Sandbox();
@@ -22,6 +23,8 @@ public:
     QString path(const QString& name) const { return folder_.filePath(name); }
     std::string nativePath(const QString& name) const { return path(name).toStdString(); }
     QString settingsFile() const;
+    // The file that remembers the key file used last.
+    std::string lastKeyFile() const { return stateHome_.lastKeyFile().string(); }
 
     void writeBytes(const QString& name, std::string_view bytes) const;
     std::string readBytes(const QString& name) const;
@@ -39,6 +42,7 @@ private:
     QTemporaryDir folder_;
     QString previousDir_;
     SettingsHome settingsHome_;
+    StateHome stateHome_;
 };
 
 // The code of `text` made with the key file, as the encoder makes it.

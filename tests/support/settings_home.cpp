@@ -29,17 +29,23 @@ std::string InstalledSettings(std::string_view top, std::string_view left) {
 
 SettingsHome::SettingsHome() : SettingsHome(MakeTemporaryFolder()) { ownsRoot_ = true; }
 
-SettingsHome::SettingsHome(std::filesystem::path root) : root_(std::move(root)), ownsRoot_(false) {
-    if (const char* old = std::getenv("XDG_CONFIG_HOME")) previous_ = old;
-    ::setenv("XDG_CONFIG_HOME", root_.c_str(), 1);
+FolderVariable::FolderVariable(const char* name, const std::filesystem::path& folder) : name_(name) {
+    if (const char* old = std::getenv(name)) previous_ = old;
+    ::setenv(name, folder.c_str(), 1);
 }
 
-SettingsHome::~SettingsHome() {
+FolderVariable::~FolderVariable() {
     if (previous_) {
-        ::setenv("XDG_CONFIG_HOME", previous_->c_str(), 1);
+        ::setenv(name_.c_str(), previous_->c_str(), 1);
     } else {
-        ::unsetenv("XDG_CONFIG_HOME");
+        ::unsetenv(name_.c_str());
     }
+}
+
+SettingsHome::SettingsHome(std::filesystem::path root)
+    : root_(std::move(root)), ownsRoot_(false), variable_("XDG_CONFIG_HOME", root_) {}
+
+SettingsHome::~SettingsHome() {
     std::error_code ignored;
     if (ownsRoot_) std::filesystem::remove_all(root_, ignored);
 }

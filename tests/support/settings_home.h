@@ -12,6 +12,19 @@ namespace veskarin::testing {
 // in the file: InstalledSettings("\"0\"", "dword:00000064").
 std::string InstalledSettings(std::string_view top, std::string_view left);
 
+// Sets an environment variable to a folder while it lives; restores the previous value afterwards.
+class FolderVariable {
+public:
+    FolderVariable(const char* name, const std::filesystem::path& folder);
+    ~FolderVariable();
+    FolderVariable(const FolderVariable&) = delete;
+    FolderVariable& operator=(const FolderVariable&) = delete;
+
+private:
+    std::string name_;
+    std::optional<std::string> previous_;
+};
+
 // Makes a folder the settings' home (XDG_CONFIG_HOME) while it lives, so that no test ever reads
 // or writes the user's own settings; restores the previous home afterwards.
 class SettingsHome {
@@ -33,7 +46,21 @@ public:
 private:
     std::filesystem::path root_;
     bool ownsRoot_;
-    std::optional<std::string> previous_;
+    FolderVariable variable_;
+};
+
+// Makes a folder the state home (XDG_STATE_HOME) while it lives, so that no test ever reads or
+// writes the key file name that the user's own programs remember.
+class StateHome {
+public:
+    explicit StateHome(std::filesystem::path root) : root_(std::move(root)), variable_("XDG_STATE_HOME", root_) {}
+
+    const std::filesystem::path& root() const { return root_; }
+    std::filesystem::path lastKeyFile() const { return root_ / "veskarin" / "last-key"; }
+
+private:
+    std::filesystem::path root_;
+    FolderVariable variable_;
 };
 
 }  // namespace veskarin::testing
