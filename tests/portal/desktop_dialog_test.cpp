@@ -32,10 +32,11 @@ protected:
         EachProgramTest::SetUp();
         ASSERT_EQ(CallStandIn("Requests").type(), QDBusMessage::ReplyMessage) << "no portal stand-in on the bus";
         // Qt asks for the portal's version at start and uses its own dialog until the answer is in.
-        // Once the stand-in has sent it, the next reply from the stand-in comes after it, and the
-        // event loop hands it on.
+        // Once the stand-in has sent it, the next reply from the stand-in comes after it. The answer
+        // then reaches the platform theme through two queued hops (the pending call's helper, then
+        // its watcher), and one pass of the event loop delivers only the events queued before it.
         ASSERT_TRUE(QTest::qWaitFor([] { return CallStandIn("VersionAnswered").arguments().value(0).toBool(); }));
-        QCoreApplication::processEvents();
+        for (int pass = 0; pass < 3; ++pass) QCoreApplication::processEvents();
         startShown();
         watch.callOnTimeout([this] { actOnModalWindow(); });
         watch.start(10);
