@@ -1,9 +1,11 @@
 // How much the windows add to a run of the core: a 10 MB text encoded in the encoder's real window
 // and a 40 MB code decoded in the decoder's (offscreen), each against the core alone plus a loop that
 // only lets window messages run as often as the window does (every 50 bytes or groups). The windows
-// should add nothing per byte beyond those calls.
+// should add nothing per byte beyond those calls. Last, the time a quick run takes per small file,
+// from reading it to its code written beside it.
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFile>
 
 #include <algorithm>
 #include <chrono>
@@ -115,6 +117,26 @@ int main(int argc, char** argv) {
         std::string decoded;
         const double core = BestSeconds([&] { DecodeCode(key, code, LineBreak::CrLf, decoded, noPause); });
         Report("Decoding a 40 MB code", code.size(), groups, window, core, MessagesAlone(groups));
+    }
+    {
+        constexpr int kSmallFiles = 200;
+        QStringList arguments{QStringLiteral("ENCODE")};
+        for (int i = 0; i < kSmallFiles; ++i) {
+            const QString name = QStringLiteral("small%1.txt").arg(i);
+            sandbox.writeBytes(name, "A short note.\n");
+            arguments << sandbox.path(name);
+        }
+        double run = 1e9;
+        for (int round = 0; round < kRounds; ++round) {
+            for (int i = 0; i < kSmallFiles; ++i) QFile::remove(sandbox.path(QStringLiteral("small%1.etx").arg(i)));
+            desktop.answer("dlgOpenKey", keyFile);
+            const auto start = Clock::now();
+            const EncoderWindows windows = CreateEncoderWindows(arguments);
+            run = std::min(run, std::chrono::duration<double>(Clock::now() - start).count());
+        }
+        std::printf("A quick run over %d small files, best of %d runs\n", kSmallFiles, kRounds);
+        std::printf("  per file              %7.3f ms  (read, encoded, written and flushed to the disk)\n",
+                    run * 1e3 / kSmallFiles);
     }
     return 0;
 }

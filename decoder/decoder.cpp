@@ -3,13 +3,13 @@
 #include "core/code_check.h"
 #include "core/decoding.h"
 #include "core/messages.h"
-#include "shell/controls.h"
-#include "shell/desktop.h"
-#include "shell/launcher.h"
-#include "shell/run_support.h"
-#include "shell/stored_texts.h"
-#include "shell/unscramble.h"
-#include "shell/window_messages.h"
+#include "shell/widgets/controls.h"
+#include "shell/desktop/desktop.h"
+#include "shell/desktop/launcher.h"
+#include "shell/run/run_support.h"
+#include "shell/text/stored_texts.h"
+#include "shell/text/unscramble.h"
+#include "shell/text/window_messages.h"
 
 namespace veskarin {
 namespace {
@@ -89,17 +89,18 @@ MainWindow::RunDesign TfrmDecoder::designedRun() {
             .copy = bbnCopy,
             .save = bbnSaveText,
             .hasResult = [this] { return !values_.FinalText.empty(); },
-            .hiddenWhenCompact = {mmoCode, mmoText, Label3, bbnLoadCode, bbnPaste, bbnDecode, bbnBrowseKey, bbnCopy,
-                                  bbnSaveText, spbExit, spbC, switchButton, Bevel1, edtKeyFile, lblHyperLink},
-            .sourceLabel = Label1,
-            .keyLabel = Label2,
-            .logo = imgLogo,
-            .cancel = bbnCancelQuickDecoding,
+            .quickRun = {.hiddenWhenCompact = {mmoCode, mmoText, Label3, bbnLoadCode, bbnPaste, bbnDecode, bbnBrowseKey,
+                                               bbnCopy, bbnSaveText, spbExit, spbC, switchButton, Bevel1, edtKeyFile,
+                                               lblHyperLink},
+                         .sourceLabel = Label1,
+                         .keyLabel = Label2,
+                         .logo = imgLogo,
+                         .cancel = bbnCancelQuickDecoding,
+                         .resultExtension = QStringLiteral(".txt")},
             .keyDialog = &dlgLoadKey,
             .saveDialog = &dlgSaveText,
             .keyFileEdit = edtKeyFile,
             .keyFor = KeyUse::Decoding,
-            .resultExtension = QStringLiteral(".txt"),
             .loadInput = [this](const QString& file) { return LoadCodeFile(file); },
             .showInput = [this] { ShowInitialCode(); },
             .loadChosen = [this](const QString& file) { loadInitialCode(file); },
@@ -109,7 +110,11 @@ MainWindow::RunDesign TfrmDecoder::designedRun() {
                     values_.FinalText.clear();
                     DecodeInitialCode();
                 },
-            .saveResult = [this](const QString& file) { return SaveFinalText(file); }};
+            // Every line break leaves the program as a single line feed.
+            .resultBytes = [this](std::string& scratch) -> std::string_view {
+                scratch = WithLineFeeds(values_.FinalText);
+                return scratch;
+            }};
 }
 
 // --- Main window ---
@@ -173,10 +178,6 @@ void TfrmDecoder::bbnCopyClick() {
     if (!TheDesktop().setClipboardSecretText(ToDisplay(WithLineFeeds(values_.FinalText)).text)) {
         ShowError(messages::kCannotCopyText);
     }
-}
-
-bool TfrmDecoder::SaveFinalText(const QString& fileName) {
-    return writeResult(fileName, WithLineFeeds(values_.FinalText));
 }
 
 // --- The decoding run ---

@@ -10,9 +10,9 @@
 #include <string>
 
 #include "core/key_table.h"
-#include "shell/byte_memo.h"
-#include "shell/file_dialog.h"
-#include "shell/main_window.h"
+#include "shell/text/byte_memo.h"
+#include "shell/desktop/file_dialog.h"
+#include "shell/run/main_window.h"
 
 namespace veskarin {
 
@@ -38,7 +38,6 @@ private:
 
     bool LoadCodeFile(const QString& fileName);
     void ShowInitialCode();
-    bool SaveFinalText(const QString& fileName);
     void DecodeInitialCode();
     RunEnd decodeIntoFinalText();
     void showFinalText();

@@ -5,13 +5,13 @@
 #include "core/encoding.h"
 #include "core/messages.h"
 #include "newkey.h"
-#include "shell/controls.h"
-#include "shell/desktop.h"
-#include "shell/launcher.h"
-#include "shell/run_support.h"
-#include "shell/stored_texts.h"
-#include "shell/unscramble.h"
-#include "shell/window_messages.h"
+#include "shell/widgets/controls.h"
+#include "shell/desktop/desktop.h"
+#include "shell/desktop/launcher.h"
+#include "shell/run/run_support.h"
+#include "shell/text/stored_texts.h"
+#include "shell/text/unscramble.h"
+#include "shell/text/window_messages.h"
 
 namespace veskarin {
 namespace {
@@ -37,6 +37,11 @@ TfrmCoder::TfrmCoder(const QStringList& arguments)
 }
 
 TfrmCoder::~TfrmCoder() = default;
+
+void TfrmCoder::setNewKeyWindow(TfrmNewKey* window) {
+    frmNewKey = window;
+    connect(frmNewKey, &TfrmNewKey::keyCreated, edtKeyFile, &QLineEdit::setText);
+}
 
 void TfrmCoder::createControls() {
     Label2 = PlaceLabel(this, "Label2", 8, 8, QStringLiteral("Initial text:"));
@@ -100,18 +105,18 @@ MainWindow::RunDesign TfrmCoder::designedRun() {
             .copy = bbnCopy,
             .save = bbnSaveCode,
             .hasResult = [this] { return !values_.FinalCode.empty(); },
-            .hiddenWhenCompact = {mmoInitial, mmoCode, Label3, bbnLoad, bbnPaste, bbnClear, bbnEncode, bbnBrowseKeyFile,
-                                  bbnNewKey, bbnCopy, bbnSaveCode, prbInitialCapacity, spbExit, spbC, switchButton,
-                                  Bevel1, edtKeyFile, lblHyperLink},
-            .sourceLabel = Label1,
-            .keyLabel = Label2,
-            .logo = imgLogo,
-            .cancel = bbnCancelQuickEncoding,
+            .quickRun = {.hiddenWhenCompact = {mmoInitial, mmoCode, Label3, bbnLoad, bbnPaste, bbnClear, bbnEncode,
+                                               bbnBrowseKeyFile, bbnNewKey, bbnCopy, bbnSaveCode, prbInitialCapacity,
+                                               spbExit, spbC, switchButton, Bevel1, edtKeyFile, lblHyperLink},
+                         .sourceLabel = Label1,
+                         .keyLabel = Label2,
+                         .logo = imgLogo,
+                         .cancel = bbnCancelQuickEncoding,
+                         .resultExtension = QStringLiteral(".etx")},
             .keyDialog = &dlgOpenKey,
             .saveDialog = &dlgSaveCode,
             .keyFileEdit = edtKeyFile,
             .keyFor = KeyUse::Encoding,
-            .resultExtension = QStringLiteral(".etx"),
             .loadInput = [this](const QString& file) { return LoadTextFile(file); },
             .showInput = [this] { ShowInitialText(); },
             .loadChosen = [this](const QString& file) { loadInitialText(file); },
@@ -121,7 +126,7 @@ MainWindow::RunDesign TfrmCoder::designedRun() {
                     values_.FinalCode.clear();
                     EncodeInitialText();
                 },
-            .saveResult = [this](const QString& file) { return SaveFinalCode(file); }};
+            .resultBytes = [this](std::string&) -> std::string_view { return values_.FinalCode; }};
 }
 
 // --- Main window ---
@@ -190,8 +195,6 @@ void TfrmCoder::bbnClearClick() {
 void TfrmCoder::bbnCopyClick() {
     if (!TheDesktop().setClipboardText(ToDisplay(values_.FinalCode).text)) ShowError(messages::kCannotCopyCode);
 }
-
-bool TfrmCoder::SaveFinalCode(const QString& fileName) { return writeResult(fileName, values_.FinalCode); }
 
 // --- The encoding run ---
 

@@ -11,9 +11,9 @@
 
 #include "core/column_stream.h"
 #include "core/key_table.h"
-#include "shell/byte_memo.h"
-#include "shell/file_dialog.h"
-#include "shell/main_window.h"
+#include "shell/text/byte_memo.h"
+#include "shell/desktop/file_dialog.h"
+#include "shell/run/main_window.h"
 
 namespace veskarin {
 
@@ -27,8 +27,8 @@ public:
     explicit TfrmCoder(const QStringList& arguments);
     ~TfrmCoder() override;
 
-    void setNewKeyWindow(TfrmNewKey* window) { frmNewKey = window; }
-    QLineEdit* keyFileEdit() const { return edtKeyFile; }
+    // The key creation window; a key it creates is named in the key file edit.
+    void setNewKeyWindow(TfrmNewKey* window);
 
     // The encoder's own program-wide values.
     struct EncoderValues {
@@ -46,7 +46,6 @@ private:
     void ShowInitialText();
     void EncodeInitialText();
     RunEnd encodeIntoFinalCode();
-    bool SaveFinalCode(const QString& fileName);
     void showFinalCode();
 
     void mmoInitialChange();

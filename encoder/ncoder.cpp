@@ -4,11 +4,11 @@
 
 #include "coder.h"
 #include "newkey.h"
-#include "shell/copyright.h"
-#include "shell/error.h"
-#include "shell/launcher.h"
-#include "shell/local_name.h"
-#include "shell/main_window.h"
+#include "shell/windows/copyright.h"
+#include "shell/windows/error.h"
+#include "shell/desktop/launcher.h"
+#include "shell/files/file_names.h"
+#include "shell/run/main_window.h"
 
 namespace veskarin {
 

@@ -3,18 +3,17 @@
 #include <QDir>
 #include <QShowEvent>
 
-#include "coder.h"
 #include "core/key_generation.h"
-#include "shell/controls.h"
-#include "shell/remembered_key.h"
-#include "shell/run_support.h"
+#include "shell/widgets/controls.h"
+#include "shell/files/remembered_key.h"
+#include "shell/run/run_support.h"
 
 namespace veskarin {
 
-TfrmNewKey::TfrmNewKey(TfrmCoder& frmCoder)
+TfrmNewKey::TfrmNewKey(MainWindow& owner)
     : QDialog(nullptr, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
                            Qt::WindowStaysOnTopHint),
-      frmCoder_(frmCoder),
+      owner_(owner),
       dlgKeyFileName("dlgKeyFileName", "Set file name for a new key", "Key file (*.key)|*.key|All files (*.*)|*.*",
                      "key", true) {
     setObjectName(QStringLiteral("frmNewKey"));
@@ -48,7 +47,7 @@ TfrmNewKey::TfrmNewKey(TfrmCoder& frmCoder)
     connect(bbnCreate, &QPushButton::clicked, this, &TfrmNewKey::bbnCreateClick);
     connect(bbnCancel, &QPushButton::clicked, this, &QDialog::close);
 
-    frmCoder_.countTowardStartup();
+    owner_.countTowardStartup();
 }
 
 void TfrmNewKey::showEvent(QShowEvent* event) {
@@ -80,12 +79,12 @@ void TfrmNewKey::bbnCreateClick() {
     // The key is written in one piece; the bar then falls back to 0 as the rows are stored.
     if (const Failure failure = veskarin::WriteKeyFile(LocalPath(fileName), codes)) {
         prbCreation->setValue(0);
-        frmCoder_.ShowError(*failure);
+        owner_.ShowError(*failure);
         return;
     }
     prbCreation->setValue(0);
     RememberKeyFile(fileName);
-    frmCoder_.keyFileEdit()->setText(fileName);
+    emit keyCreated(fileName);
     close();
 }
 

@@ -6,19 +6,22 @@
 #include <QProgressBar>
 #include <QPushButton>
 
-#include "shell/file_dialog.h"
+#include "shell/desktop/file_dialog.h"
+#include "shell/run/main_window.h"
 
 namespace veskarin {
 
-class TfrmCoder;
-
 // The key creation window: asks for a file name, draws a new key and writes it, then hands the name
-// to the encoder's key file edit.
+// on through keyCreated (the encoder puts it in its key file edit).
 class TfrmNewKey : public QDialog {
     Q_OBJECT
 
 public:
-    explicit TfrmNewKey(TfrmCoder& frmCoder);
+    // Counts itself toward the start-up of `owner`, whose message window shows its failures.
+    explicit TfrmNewKey(MainWindow& owner);
+
+signals:
+    void keyCreated(const QString& fileName);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -29,7 +32,7 @@ private:
     void edtFileNameChange();
     void bbnCreateClick();
 
-    TfrmCoder& frmCoder_;
+    MainWindow& owner_;
     FileDialog dlgKeyFileName;
     QLabel* Label1 = nullptr;
     QLineEdit* edtFileName = nullptr;

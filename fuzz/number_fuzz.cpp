@@ -28,6 +28,14 @@ bool Exceeds(std::string_view digits, std::string_view limit) {
     return digits.size() != limit.size() ? digits.size() > limit.size() : digits > limit;
 }
 
+// The digits behind a "0", so that no digits at all read as zero. (Built by appending: GCC 12 warns
+// wrongly about `"0" + std::string(...)`.)
+std::string AfterAZero(std::string_view digits) {
+    std::string text = "0";
+    text += digits;
+    return text;
+}
+
 std::optional<std::int32_t> ReferenceParse(std::string_view text) {
     const std::size_t start = text.find_first_not_of(' ');
     if (start == std::string_view::npos) return std::nullopt;
@@ -38,7 +46,7 @@ std::optional<std::int32_t> ReferenceParse(std::string_view text) {
         if (!AllOf(digits, kHexDigits)) return std::nullopt;
         const std::string_view significant = WithoutLeadingZeros(digits);
         if (significant.size() > 8) return std::nullopt;
-        const auto bits = static_cast<std::uint32_t>(std::stoul("0" + std::string(significant), nullptr, 16));
+        const auto bits = static_cast<std::uint32_t>(std::stoul(AfterAZero(significant), nullptr, 16));
         return static_cast<std::int32_t>(bits);  // two's complement, as the rule reads it
     }
     const bool negative = text.front() == '-';
@@ -46,7 +54,7 @@ std::optional<std::int32_t> ReferenceParse(std::string_view text) {
     if (!AllOf(text, kDecimalDigits)) return std::nullopt;
     const std::string_view significant = WithoutLeadingZeros(text);
     if (Exceeds(significant, negative ? "2147483648" : "2147483647")) return std::nullopt;
-    const long long magnitude = std::stoll("0" + std::string(significant));
+    const long long magnitude = std::stoll(AfterAZero(significant));
     return static_cast<std::int32_t>(negative ? -magnitude : magnitude);
 }
 

@@ -13,7 +13,7 @@ targets=(key_file code_decoding number registry_file)
 
 CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DVESKARIN_FUZZ=ON -DVESKARIN_BUILD_WINDOWS=OFF -DVESKARIN_BUILD_BENCHMARKS=OFF \
-  -DVESKARIN_BUILD_TESTS=OFF >/dev/null
+  -DVESKARIN_BUILD_TESTS=OFF -DCMAKE_COMPILE_WARNING_AS_ERROR=ON >/dev/null
 cmake --build "$build" -j "${FUZZ_JOBS:-$(nproc)}" --target "${targets[@]/#/fuzz_}"
 
 export UBSAN_OPTIONS=print_stacktrace=1

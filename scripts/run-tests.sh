@@ -6,23 +6,33 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-scripts/install-build-deps.sh --package-checks --session-checks
+# Each step says how long it took, so that the time of a run can be followed to where it goes.
+step() {
+  local name=$1 started=$SECONDS
+  shift
+  "$@"
+  echo "step time: $name $((SECONDS - started)) s"
+}
+
+step "packages" scripts/install-build-deps.sh --package-checks --session-checks
 export QT_QPA_PLATFORM=offscreen
 jobs=$(nproc)
 
 # Every C++ file as clang-format (the .clang-format at the root) would leave it.
-git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run --Werror
-scripts/check-includes.sh
+step "format" sh -c "git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run --Werror"
+step "include directions" scripts/check-includes.sh
 
 # CI configures each build through its ci- preset, which makes any warning fail; the build and its
 # tests then go by the plain preset of the same folder. A user's own build keeps warnings as warnings.
-run_suite() {
-  local preset=$1
-  cmake --preset "ci-$preset" >/dev/null
-  cmake --build --preset "$preset" -j "$jobs"
-  ctest --preset "$preset" -j "$jobs"
+build_suite() {
+  cmake --preset "ci-$1" >/dev/null
+  cmake --build --preset "$1" -j "$jobs"
 }
+test_suite() { ctest --preset "$1" -j "$jobs"; }
 
-run_suite release
-run_suite sanitize
-scripts/fuzz.sh 30
+step "release build" build_suite release
+step "release tests" test_suite release
+step "sanitize build" build_suite sanitize
+step "sanitize tests" test_suite sanitize
+step "fuzz" scripts/fuzz.sh 30
+echo "step time: all $SECONDS s"

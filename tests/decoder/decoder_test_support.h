@@ -5,8 +5,8 @@
 #include "core/key_table.h"
 #include "decoder/decoder.h"
 #include "decoder/ndecoder.h"
-#include "shell/byte_memo.h"
-#include "shell/copyright.h"
+#include "shell/text/byte_memo.h"
+#include "shell/windows/copyright.h"
 #include "support/window_test.h"
 
 namespace veskarin::testing {

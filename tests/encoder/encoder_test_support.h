@@ -5,8 +5,8 @@
 #include "encoder/coder.h"
 #include "encoder/ncoder.h"
 #include "encoder/newkey.h"
-#include "shell/copyright.h"
-#include "shell/error.h"
+#include "shell/windows/copyright.h"
+#include "shell/windows/error.h"
 #include "support/window_test.h"
 
 namespace veskarin::testing {

@@ -3,8 +3,8 @@
 #include <QProgressBar>
 
 #include "encoder_test_support.h"
-#include "shell/byte_memo.h"
-#include "shell/controls.h"
+#include "shell/text/byte_memo.h"
+#include "shell/widgets/controls.h"
 
 namespace veskarin::testing {
 namespace {

@@ -5,7 +5,7 @@
 #include <sys/stat.h>
 
 #include "encoder_test_support.h"
-#include "shell/byte_memo.h"
+#include "shell/text/byte_memo.h"
 #include "support/real_file_dialog.h"
 
 namespace veskarin::testing {

@@ -4,7 +4,7 @@
 #include <QTimer>
 
 #include "encoder_test_support.h"
-#include "shell/byte_memo.h"
+#include "shell/text/byte_memo.h"
 
 namespace veskarin::testing {
 namespace {

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "program_test.h"
-#include "shell/command_line.h"
-#include "shell/local_name.h"
+#include "shell/files/command_line.h"
+#include "shell/files/file_names.h"
 
 namespace veskarin::testing {
 namespace {

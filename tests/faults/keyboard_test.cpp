@@ -6,8 +6,8 @@
 #include <QTimer>
 
 #include "program_test.h"
-#include "shell/byte_memo.h"
-#include "shell/copyright.h"
+#include "shell/text/byte_memo.h"
+#include "shell/windows/copyright.h"
 #include "support/keyboard_walk.h"
 
 namespace veskarin::testing {

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "settings/file_bytes.h"
-#include "shell/placement.h"
+#include "shell/widgets/placement.h"
 #include "settings/registry_file.h"
 #include "support/sandbox.h"
 #include "test_support.h"

@@ -11,7 +11,7 @@
 #include <iostream>
 #include <string>
 
-#include "shell/placement.h"
+#include "shell/widgets/placement.h"
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");

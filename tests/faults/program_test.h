@@ -8,7 +8,7 @@
 
 #include "decoder/ndecoder.h"
 #include "encoder/ncoder.h"
-#include "shell/main_window.h"
+#include "shell/run/main_window.h"
 #include "support/window_test.h"
 
 namespace veskarin::testing {

@@ -1,15 +1,24 @@
 // A quick run over several files in either program: the key asked for once, each file written
-// beside itself, a failure noted and the next file run, the failures listed at the end; a save
-// dialog cancelled skips its file, "Cancel" ends the whole run, and a key that cannot be read ends it
-// before any file.
+// beside itself, a failure noted and the next file run; at the end, however the run ends, an account
+// of every file that was not written and why. A save dialog cancelled skips its file, "Cancel" ends
+// the whole run, and a key that cannot be read ends it before any file.
+#include <QAbstractItemView>
+#include <QAction>
+#include <QAccessible>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QLabel>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QScreen>
+#include <QScrollBar>
 #include <QTimer>
 
 #include <functional>
 
 #include "program_test.h"
+#include "shell/qt_printing.h"
 
 namespace veskarin::testing {
 namespace {
@@ -25,11 +34,35 @@ protected:
     }
     std::string writtenText(const QString& name) { return textOf(sandbox.readBytes(target(name))); }
 
+    // The account's window while it is shown, or nullptr.
+    static QWidget* accountWindow() {
+        QWidget* account = liveWindow("frmAccount");
+        return account && account->isVisible() ? account : nullptr;
+    }
+    // The account's lines as a screen reader reads them: the children of a list.
+    static QStringList accountRead() {
+        QWidget* account = accountWindow();
+        if (!account) return {};
+        QAccessibleInterface* list =
+            QAccessible::queryAccessibleInterface(account->findChild<QListWidget*>("lstAccount"));
+        EXPECT_EQ(list->role(), QAccessible::List);
+        QStringList lines;
+        for (int i = 0; i < list->childCount(); ++i) lines << list->child(i)->text(QAccessible::Name);
+        return lines;
+    }
+    // Closing the account ends the program.
+    void closeAccountAndExpectTheEnd() {
+        ASSERT_NE(accountWindow(), nullptr);
+        EXPECT_FALSE(window().ended());
+        clickInLiveWindow("frmAccount", "bbnClose");
+        EXPECT_TRUE(window().ended());
+    }
+
     // The windows are handed to the test only once start-up is over; until then, the compact window
     // and its line naming the file are found among the live windows.
     const char* windowName() const { return GetParam() == Program::Encoder ? "frmCoder" : "frmDecoder"; }
     QString liveSourceLine() const { return liveWindow(windowName())->findChild<QLabel*>("Label1")->text(); }
-    // Acts at the first pacing point of the second file's run.
+    // Acts at the first pacing point of the second file's run, once its progress shows.
     void duringTheSecondRun(const std::function<void()>& act) {
         // Armed once the key dialog is open, the timer waits for the second file's run.
         desktop.whileOpen(design().keyDialog, [this, act] { waitForTheSecondRun(act); });
@@ -38,7 +71,8 @@ protected:
 private:
     void waitForTheSecondRun(const std::function<void()>& act) {
         QTimer::singleShot(0, [this, act] {
-            if (liveSourceLine().contains("(2 of 3)")) return act();
+            auto* progress = liveWindow(windowName())->findChild<QProgressBar*>(design().progress);
+            if (liveSourceLine().contains("(2 of 3)") && progress->value() > 0) return act();
             waitForTheSecondRun(act);
         });
     }
@@ -55,14 +89,11 @@ TEST_P(QuickBatch, EachFileIsWrittenBesideItselfAndAFailureDoesNotStopTheOthers)
     EXPECT_EQ(writtenText("first"), "one");
     EXPECT_EQ(writtenText("docs/third"), "three\n");
     EXPECT_FALSE(sandbox.exists(target("gone")));
-    EXPECT_EQ(sentenceShown().toStdString(),
-              "gone" + std::string(design().inputExtension) + ": Unable to open the file.");
+    EXPECT_EQ(accountRead(), QStringList{inputName("gone") + ": Unable to open the file."});
+    EXPECT_FALSE(messageWindow().isVisible());
     EXPECT_EQ(control<QLabel>("Label1")->text(), QString("Source file: third%1 (3 of 3)").arg(design().inputExtension));
     EXPECT_EQ(control<QLabel>("Label2")->text(), "Key file: test.key");
-    EXPECT_TRUE(window().state().CloseOnMessageClose);
-    EXPECT_FALSE(window().ended());
-    messageWindow().close();
-    EXPECT_TRUE(window().ended());
+    closeAccountAndExpectTheEnd();
 }
 
 TEST_P(QuickBatch, EveryFailedFileIsListedOnALineOfItsOwn) {
@@ -72,13 +103,9 @@ TEST_P(QuickBatch, EveryFailedFileIsListedOnALineOfItsOwn) {
     const QString good = writeInputFile("good", "b");
     runOnEach({unsaved, inputName("missing"), good});
     EXPECT_EQ(writtenText("good"), "b");
-    const QString extension = design().inputExtension;
-    EXPECT_EQ(sentenceShown(),
-              QString("unsaved%1: Unable to save the file.\nmissing%1: Unable to open the file.").arg(extension));
-    auto* text = control<QLabel>("pnlErrorText", &messageWindow());
-    EXPECT_GT(messageWindow().height(), 65) << "the window grows to show both lines";
-    EXPECT_LE(text->sizeHint().height(), text->height());
-    EXPECT_LE(text->sizeHint().width(), text->width());
+    EXPECT_EQ(accountRead(), QStringList({inputName("unsaved") + ": Unable to save the file.",
+                                          inputName("missing") + ": Unable to open the file."}));
+    closeAccountAndExpectTheEnd();
 }
 
 TEST_P(QuickBatch, CancellingTheSaveDialogSkipsThatFileOnly) {
@@ -92,12 +119,14 @@ TEST_P(QuickBatch, CancellingTheSaveDialogSkipsThatFileOnly) {
     EXPECT_EQ(writtenText("first"), "one");
     EXPECT_EQ(writtenText("last"), "three");
     EXPECT_FALSE(messageWindow().isVisible()) << messageWindow().sentence().toStdString();
-    EXPECT_TRUE(window().ended());
+    EXPECT_EQ(accountRead(), QStringList{inputName("exists") + ": skipped: not saved"});
+    closeAccountAndExpectTheEnd();
 }
 
 // "Cancel" in the second file's run ends the whole run at once. The close box, as with one file,
 // does not stop the run under way: that file is finished and written, and the run ends after it.
-TEST_P(QuickBatch, CancelOrTheCloseBoxEndsTheWholeRun) {
+// Either way the account names the file that failed before, and every file not written.
+TEST_P(QuickBatch, CancelOrTheCloseBoxEndsTheWholeRunWithItsAccount) {
     const char* windowName = this->windowName();
     const char* cancel = design().cancel;
     const struct {
@@ -107,22 +136,104 @@ TEST_P(QuickBatch, CancelOrTheCloseBoxEndsTheWholeRun) {
     } cases[] = {{"Cancel", [windowName, cancel] { clickInLiveWindow(windowName, cancel); }, false},
                  {"the close box", [windowName] { liveWindow(windowName)->close(); }, true}};
     for (const auto& ending : cases) {
-        const QString first = writeInputFile("first", "one");
         const QString second = writeInputFile("second", std::string(2000, 's'));
         const QString third = writeInputFile("third", "three");
-        for (const char* name : {"first", "second", "third"}) QFile::remove(sandbox.path(target(name)));
+        for (const char* name : {"second", "third"}) QFile::remove(sandbox.path(target(name)));
         duringTheSecondRun(ending.act);
-        runOnEach({first, second, third});
+        runOnEach({inputName("gone"), second, third});
         EXPECT_EQ(window().state().Cancelled, !ending.secondWritten) << ending.what;
-        EXPECT_TRUE(window().ended()) << ending.what;
-        EXPECT_EQ(writtenText("first"), "one") << ending.what;
         EXPECT_EQ(sandbox.exists(target("second")), ending.secondWritten) << ending.what;
         if (ending.secondWritten) {
             EXPECT_EQ(writtenText("second"), std::string(2000, 's')) << ending.what;
         }
         EXPECT_FALSE(sandbox.exists(target("third"))) << ending.what;
         EXPECT_FALSE(messageWindow().isVisible()) << ending.what;
+        QStringList expected{inputName("gone") + ": Unable to open the file."};
+        if (!ending.secondWritten) expected << inputName("second") + ": cancelled: not saved";
+        expected << inputName("third") + ": not started";
+        EXPECT_EQ(accountRead(), expected) << ending.what;
+        closeAccountAndExpectTheEnd();
     }
+}
+
+// Between two files the window takes its events: the line names each file as it comes, and "Cancel"
+// acts before the next file starts, however short the files are.
+TEST_P(QuickBatch, TheWindowAnswersBetweenShortFiles) {
+    QStringList files;
+    for (int i = 0; i < 1000; ++i) files << writeInputFile(QStringLiteral("small%1").arg(i, 4, 10, QChar('0')), "x");
+    QStringList linesSeen;
+    const std::function<void()> watch = [&] {
+        const QString line = liveSourceLine();
+        if (linesSeen.isEmpty() || linesSeen.last() != line) linesSeen << line;
+        if (line.contains("(4 of 1000)")) return clickInLiveWindow(windowName(), design().cancel);
+        QTimer::singleShot(0, watch);
+    };
+    desktop.whileOpen(design().keyDialog, [&] { QTimer::singleShot(0, watch); });
+    runOnEach(files);
+    int written = 0;
+    for (int i = 0; i < 1000; ++i)
+        written += sandbox.exists(target(QStringLiteral("small%1").arg(i, 4, 10, QChar('0'))));
+    EXPECT_EQ(written, 3);
+    EXPECT_TRUE(linesSeen.contains(QString("Source file: small0001%1 (2 of 1000)").arg(design().inputExtension)));
+    const QStringList account = accountRead();
+    ASSERT_EQ(account.size(), 997);
+    EXPECT_EQ(account.first(), inputName("small0003") + ": not started");
+    closeAccountAndExpectTheEnd();
+}
+
+// Sixty failures on an 800 by 600 screen: the account stays within the screen's free area, with its
+// Close button on it, and scrolls. Names that share a file name carry enough of their folder to be
+// told apart, and a long name is shown whole; the lines can be selected and copied.
+TEST_P(QuickBatch, TheAccountCanBeReadWholeWhateverItsLength) {
+    const QString longName = QString(120 - QString(design().inputExtension).size(), QChar('n'));
+    // Two files of one name, each written where a folder stands in the way.
+    QStringList files;
+    for (const char* folder : {"a", "b"}) {
+        files << writeInputFile(QString(folder) + "/notes", "one");
+        QDir().mkpath(sandbox.path(target(QString(folder) + "/notes")));
+    }
+    for (int i = 0; i < 2; ++i) desktop.answer(design().saveDialog, sandbox.path("no-folder/out"));
+    files << inputName(longName);
+    for (int i = 0; i < 57; ++i) files << inputName(QStringLiteral("missing%1").arg(i));
+    runOnEach(files);
+    QWidget* account = accountWindow();
+    ASSERT_NE(account, nullptr);
+    const QStringList lines = accountRead();
+    ASSERT_EQ(lines.size(), 60);
+    EXPECT_EQ(lines[0], "a/notes" + QString(design().inputExtension) + ": Unable to save the file.");
+    EXPECT_EQ(lines[1], "b/notes" + QString(design().inputExtension) + ": Unable to save the file.");
+    EXPECT_EQ(lines[2], inputName(longName) + ": Unable to open the file.");
+
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_TRUE(screen.contains(account->frameGeometry())) << "the account within the screen";
+    auto* close = account->findChild<QWidget*>("bbnClose");
+    EXPECT_TRUE(screen.contains(QRect(close->mapToGlobal(QPoint(0, 0)), close->size()))) << "Close on the screen";
+    auto* list = account->findChild<QListWidget*>("lstAccount");
+    EXPECT_GT(list->verticalScrollBar()->maximum(), 0) << "sixty lines scroll";
+    EXPECT_EQ(list->textElideMode(), Qt::ElideNone) << "a long name is shown whole";
+
+    auto* copy = list->findChild<QAction*>("actCopy");
+    EXPECT_EQ(copy->shortcut(), QKeySequence(QKeySequence::Copy));
+    EXPECT_TRUE(list->actions().contains(copy)) << "in the list's context menu";
+    list->item(1)->setSelected(true);
+    list->item(0)->setSelected(true);
+    copy->trigger();
+    EXPECT_EQ(desktop.clipboard, lines[0] + "\n" + lines[1]);
+    list->clearSelection();
+    copy->trigger();
+    EXPECT_EQ(desktop.clipboard, lines.join("\n")) << "with nothing selected, the whole account";
+    closeAccountAndExpectTheEnd();
+}
+
+// One file is a run of one: its failure shows in the designed message window, not in an account.
+TEST_P(QuickBatch, OneFileKeepsTheMessageWindow) {
+    const QString name = QString(120, QChar('n'));
+    QDir().mkdir(sandbox.path(target(name)));  // the target exists, so the save dialog comes
+    desktop.answer(design().saveDialog, sandbox.path("no-folder/out"));
+    runOnEach({writeInputFile(name, "one")});
+    EXPECT_EQ(sentenceShown(), "Unable to save the file.");
+    EXPECT_EQ(accountWindow(), nullptr);
+    EXPECT_EQ(messageWindow().size(), QSize(489, 65));
 }
 
 TEST_P(QuickBatch, AKeyThatCannotBeReadEndsTheRunBeforeAnyFile) {

@@ -13,7 +13,7 @@
 
 #include "imposed_fault.h"
 #include "program_test.h"
-#include "shell/local_name.h"
+#include "shell/files/file_names.h"
 #include "support/real_file_dialog.h"
 #include "test_support.h"
 

@@ -9,7 +9,7 @@
 #include <functional>
 
 #include "program_test.h"
-#include "shell/byte_memo.h"
+#include "shell/text/byte_memo.h"
 
 namespace veskarin::testing {
 namespace {

@@ -6,8 +6,8 @@
 #include <QLineEdit>
 
 #include "program_test.h"
-#include "shell/byte_memo.h"
-#include "shell/byte_text.h"
+#include "shell/text/byte_memo.h"
+#include "shell/text/byte_text.h"
 
 namespace veskarin::testing {
 namespace {

@@ -5,7 +5,7 @@
 #include <QTimer>
 
 #include "program_test.h"
-#include "shell/byte_memo.h"
+#include "shell/text/byte_memo.h"
 
 namespace veskarin::testing {
 namespace {

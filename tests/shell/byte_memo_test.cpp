@@ -1,4 +1,4 @@
-#include "shell/byte_memo.h"
+#include "shell/text/byte_memo.h"
 
 #include <QApplication>
 #include <QClipboard>

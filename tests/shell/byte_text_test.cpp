@@ -1,8 +1,8 @@
-#include "shell/byte_text.h"
+#include "shell/text/byte_text.h"
 
 #include "qt_printing.h"
 
-#include "shell/byte_memo.h"
+#include "shell/text/byte_memo.h"
 
 #include <QFontMetricsF>
 

@@ -1,8 +1,8 @@
-#include "shell/copyright.h"
+#include "shell/windows/copyright.h"
 
 #include "double_click.h"
 #include "qt_printing.h"
-#include "shell/hyperlink.h"
+#include "shell/widgets/hyperlink.h"
 #include "support/fake_desktop.h"
 
 #include <QAction>

@@ -1,4 +1,4 @@
-#include "shell/error.h"
+#include "shell/windows/error.h"
 
 #include "qt_printing.h"
 

@@ -1,7 +1,8 @@
-#include "shell/file_dialog.h"
+#include "shell/desktop/file_dialog.h"
 
 #include "qt_printing.h"
-#include "shell/desktop.h"
+#include "shell/desktop/desktop.h"
+#include "shell/files/file_names.h"
 #include "support/fake_desktop.h"
 #include "support/real_file_dialog.h"
 

@@ -1,4 +1,4 @@
-#include "shell/hyperlink.h"
+#include "shell/widgets/hyperlink.h"
 
 #include "double_click.h"
 #include "qt_printing.h"

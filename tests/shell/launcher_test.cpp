@@ -1,4 +1,4 @@
-#include "shell/launcher.h"
+#include "shell/desktop/launcher.h"
 
 #include "qt_printing.h"
 #include "support/fake_desktop.h"

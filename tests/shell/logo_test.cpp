@@ -1,4 +1,4 @@
-#include "shell/logo.h"
+#include "shell/widgets/logo.h"
 
 #include "qt_printing.h"
 

@@ -1,8 +1,8 @@
-#include "shell/placement.h"
+#include "shell/widgets/placement.h"
 
 #include "qt_printing.h"
 
-#include "shell/window_messages.h"
+#include "shell/text/window_messages.h"
 #include "support/file_size_limit.h"
 #include "support/settings_home.h"
 

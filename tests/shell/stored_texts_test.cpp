@@ -1,6 +1,6 @@
-#include "shell/stored_texts.h"
+#include "shell/text/stored_texts.h"
 
-#include "shell/unscramble.h"
+#include "shell/text/unscramble.h"
 
 #include <gtest/gtest.h>
 

@@ -10,7 +10,7 @@
 #include <optional>
 #include <vector>
 
-#include "shell/desktop.h"
+#include "shell/desktop/desktop.h"
 
 namespace veskarin::testing {
 

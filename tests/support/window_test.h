@@ -8,8 +8,8 @@
 
 #include <gtest/gtest.h>
 
-#include "shell/controls.h"
-#include "shell/error.h"
+#include "shell/widgets/controls.h"
+#include "shell/windows/error.h"
 #include "support/fake_desktop.h"
 #include "support/sandbox.h"
 

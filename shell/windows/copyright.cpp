@@ -1,12 +1,12 @@
 #include "copyright.h"
 
-#include "desktop.h"
-#include "fixed_dialog.h"
-#include "hyperlink.h"
-#include "keyboard.h"
-#include "launcher.h"
-#include "logo.h"
-#include "stored_texts.h"
+#include "shell/desktop/desktop.h"
+#include "shell/widgets/fixed_dialog.h"
+#include "shell/widgets/hyperlink.h"
+#include "shell/widgets/keyboard.h"
+#include "shell/desktop/launcher.h"
+#include "shell/widgets/logo.h"
+#include "shell/text/stored_texts.h"
 
 #include <QAction>
 #include <QFrame>
@@ -43,8 +43,6 @@ TfrmC::TfrmC(std::function<void()> countTowardStartup, QWidget* parent)
       Bevel1(new QFrame(this)),
       c(WhiteLabel(this, QStringLiteral("c"), QPoint(112, 48))),
       e(WhiteLabel(this, QStringLiteral("e"), QPoint(112, 72))),
-      pmnEmail(new QMenu(this)),
-      copy1(new QAction(tr("copy"), pmnEmail)),
       bbnClose(new QPushButton(tr("Close"), this)) {
     SetUpFixedDialog(*this, QStringLiteral("frmC"), tr("Copyright"), QSize(476, 107));
     PaintBackground(*this, QColor(0, 0, 128));
@@ -67,13 +65,7 @@ TfrmC::TfrmC(std::function<void()> countTowardStartup, QWidget* parent)
     Bevel1->setGeometry(112, 32, 273, 9);
     Bevel1->setStyleSheet(QStringLiteral("#Bevel1 { border: none; border-top: 2px groove #c0c0c0; }"));
 
-    pmnEmail->setObjectName(QStringLiteral("pmnEmail"));
-    copy1->setObjectName(QStringLiteral("copy1"));
-    pmnEmail->addAction(copy1);
-    connect(copy1, &QAction::triggered, this, &TfrmC::copy1Click);
-    e->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(e, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& at) { pmnEmail->popup(e->mapToGlobal(at)); });
+    pmnEmail = AddCopyMenu(*e, "pmnEmail", QString::fromUtf8(kContactAddress));
     e->installEventFilter(this);
     new KeyboardLink(*e, [this] { eClick(); });
 
@@ -103,8 +95,5 @@ bool TfrmC::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TfrmC::eClick() { LaunchFile(QStringLiteral("mailto:") + QString::fromUtf8(kContactAddress)); }
-
-// Whether the clipboard took the text is not looked at, as with the web link's copy.
-void TfrmC::copy1Click() { TheDesktop().setClipboardText(QString::fromUtf8(kContactAddress)); }
 
 }  // namespace veskarin

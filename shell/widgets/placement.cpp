@@ -1,7 +1,7 @@
 #include "placement.h"
 
 #include "core/number.h"
-#include "window_messages.h"
+#include "shell/text/window_messages.h"
 
 #include <QGuiApplication>
 #include <QWidget>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include <QObject>
+#include <QString>
 
-class QAction;
 class QEvent;
 class QLabel;
 class QMenu;
@@ -27,6 +27,10 @@ private:
     bool leftPressed_ = false;
 };
 
+// Gives the label a pop-up menu of that name with one item, "copy" (`copy1`), which puts `text` on
+// the clipboard; whether the clipboard took it is not looked at.
+QMenu* AddCopyMenu(QLabel& label, const char* menuName, const QString& text);
+
 // The web link of a main window: the label `lblHyperLink` with its pop-up menu `ppmHyperlink`.
 // A click opens the maker's web site; the menu's "copy" puts the address with a trailing slash on the
 // clipboard. The underline disappears while a mouse button is held on the link. Tab reaches the link
@@ -43,11 +47,9 @@ protected:
 private:
     void setUnderlined(bool underlined);
     void lblHyperLinkClick();
-    void copy1Click();
 
     QLabel* lblHyperLink;
     QMenu* ppmHyperlink;
-    QAction* copy1;
     LabelClicks clicks_;
 };
 

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "local_name.h"
+#include "shell/files/file_names.h"
 
 namespace veskarin {
 namespace {
@@ -78,14 +78,6 @@ StartMode ExamineCommandLine(const QStringList& arguments, const QString& verb) 
     }
     if (!first.isEmpty() && IsExistingFile(first)) mode = {StartMode::Kind::OpenFile, first, {}};
     return mode;
-}
-
-QString NameWithoutFolder(const QString& fileName) { return fileName.mid(fileName.lastIndexOf(QLatin1Char('/')) + 1); }
-
-QString WithExtension(const QString& fileName, const QString& extension) {
-    const qsizetype nameStart = fileName.lastIndexOf(QLatin1Char('/')) + 1;
-    const qsizetype dot = fileName.lastIndexOf(QLatin1Char('.'));
-    return (dot >= nameStart ? fileName.left(dot) : fileName) + extension;
 }
 
 }  // namespace veskarin

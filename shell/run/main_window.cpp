@@ -11,30 +11,22 @@
 #include "core/messages.h"
 #include "core/text_file.h"
 
-#include "command_line.h"
-#include "byte_text.h"
-#include "controls.h"
-#include "copyright.h"
-#include "desktop.h"
-#include "error.h"
-#include "file_dialog.h"
-#include "file_drop.h"
-#include "keyboard.h"
-#include "launcher.h"
-#include "local_name.h"
-#include "logo.h"
-#include "quick_batch.h"
-#include "remembered_key.h"
-#include "window_messages.h"
+#include "shell/files/command_line.h"
+#include "shell/text/byte_text.h"
+#include "shell/widgets/controls.h"
+#include "shell/windows/copyright.h"
+#include "shell/desktop/desktop.h"
+#include "shell/windows/error.h"
+#include "shell/desktop/file_dialog.h"
+#include "shell/desktop/file_drop.h"
+#include "shell/widgets/keyboard.h"
+#include "shell/desktop/launcher.h"
+#include "shell/files/file_names.h"
+#include "shell/widgets/logo.h"
+#include "shell/files/remembered_key.h"
+#include "shell/text/window_messages.h"
 
 namespace veskarin {
-namespace {
-
-constexpr int kCompactClientHeight = 97;  // the compact window is 123 pixels high with its frame
-constexpr int kCompactLogoLeft = 419;
-constexpr int kCompactGap = 6;
-
-}  // namespace
 
 MainWindow::MainWindow(const WindowDesign& design) : design_(design) {
     setObjectName(QString::fromLatin1(design.objectName));
@@ -78,7 +70,6 @@ void MainWindow::FormCreate(const QStringList& arguments, RunDesign designedRun,
                             std::initializer_list<FileDialog*> dialogs, const QString& caption) {
     run_ = std::move(designedRun);
     LetReturnPressButtons(*this);
-    connect(run_.cancel, &QPushButton::clicked, this, &MainWindow::cancelQuickRun);
     state_.Cancelled = false;
     state_.FormsCreated = 0;
     state_.CloseOnMessageClose = false;
@@ -91,7 +82,9 @@ void MainWindow::FormCreate(const QStringList& arguments, RunDesign designedRun,
     state_.CommandFiles = mode.files;
     if (mode.kind == StartMode::Kind::Quick) {
         state_.QuickMode = true;
-        ApplyCompactLayout();
+        quickRun_ = std::make_unique<QuickRun>(static_cast<QuickRunWindow&>(*this), run_.quickRun, mode.files,
+                                               *run_.keyDialog, *run_.saveDialog, *run_.progress);
+        quickRun_->applyCompactLayout();
     }
     state_.OpenFileMode = mode.kind == StartMode::Kind::OpenFile;
     acceptFileDrops();
@@ -107,10 +100,8 @@ void MainWindow::FinishStartup() {
     const bool settingsRead = placeFromSettings();
     if (state_.QuickMode) {
         // Without settings the message stays up and closing it ends the program; nothing is run.
-        if (settingsRead && state_.CommandFiles.size() > 1) {
-            quickRunOnEach(state_.CommandFiles);
-        } else if (settingsRead) {
-            quickRunOn(state_.CommandFile);
+        if (settingsRead) {
+            quickRun_->start();
         } else {
             show();
         }
@@ -131,7 +122,7 @@ void MainWindow::countTowardStartup() {
 }
 
 void MainWindow::ShowError(std::string_view sentence) {
-    if (batchFailures_) return batchFailures_->add(sentence);
+    if (failureCollector_) return failureCollector_(sentence);
     frmError->showSentence(QString::fromUtf8(sentence.data(), static_cast<qsizetype>(sentence.size())));
 }
 
@@ -146,6 +137,11 @@ void MainWindow::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
+    // During a quick run the close box ends the run after the file under way.
+    if (quickRun_ && !closingByProgram_ && quickRun_->takeCloseRequest()) {
+        event->ignore();
+        return;
+    }
     if (!ended_) FormClose();
     ended_ = true;
     // Leaving the program stops a run in the window; a quick run goes on to its end.
@@ -156,30 +152,6 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 
 void MainWindow::FormClose() {
     if (!state_.QuickMode) showSettingsFailure(placement_.SavePosition(*this));
-}
-
-void MainWindow::ApplyCompactLayout() {
-    for (QWidget* control : run_.hiddenWhenCompact) control->hide();
-    run_.sourceLabel->move(8, 8);
-    showSourceLine(QStringLiteral("Source file: ") + ShownName(NameWithoutFolder(state_.CommandFile)));
-    run_.keyLabel->move(8, 24);
-    run_.keyLabel->setText(QStringLiteral("Key file: "));
-    run_.keyLabel->adjustSize();
-    run_.progress->move(8, 50);
-    run_.logo->show();
-    run_.logo->move(kCompactLogoLeft, 6);
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-    FixClientSize(*this, width(), kCompactClientHeight);  // centred for its own size
-    run_.cancel->show();
-    run_.cancel->move(381, 65);
-}
-
-void MainWindow::showSourceLine(const QString& line) {
-    // A long name is shortened in its middle to end before the logo; the whole name is its tip.
-    const int sourceWidth = kCompactLogoLeft - kCompactGap - 8;
-    run_.sourceLabel->setText(run_.sourceLabel->fontMetrics().elidedText(line, Qt::ElideMiddle, sourceWidth));
-    run_.sourceLabel->setToolTip(line);
-    run_.sourceLabel->adjustSize();
 }
 
 void MainWindow::acceptFileDrops() {
@@ -208,21 +180,10 @@ void MainWindow::showSettingsFailure(const Failure& failure) {
 }
 
 QString MainWindow::ChooseKeyFile(FileDialog& dialog, const QString& previous) {
-    // A quick run asks for the key over its compact window: the name of the file it is about to
-    // encode or decode stays in sight.
-    if (state_.QuickMode) {
-        const QLabel& source = *run_.sourceLabel;
-        dialog.setKeepInSight(QRect(source.mapToGlobal(QPoint(0, 0)), source.size()));
-    }
     const auto chosen = dialog.execute(this);
     const QString keyFileName = chosen && !chosen->isEmpty() ? *chosen : previous;
     dialog.reset();
     return keyFileName;
-}
-
-QString MainWindow::chooseQuickRunKey() {
-    if (const QString remembered = RememberedKeyFile(); !remembered.isEmpty()) run_.keyDialog->selectFile(remembered);
-    return ChooseKeyFile(*run_.keyDialog, QString());
 }
 
 void MainWindow::browseKeyFile(QLineEdit& keyFileEdit) {
@@ -305,49 +266,18 @@ void MainWindow::RestoreAfterRun() {
     }
 }
 
-// --- The quick run ---
+// --- What a quick run asks of its window ---
 
-void MainWindow::quickRunOn(const QString& file) {
-    show();
-    const QString keyFileName = chooseQuickRunKey();
-    // An input that cannot be read is not run as an empty one: the message stays on screen.
-    if (!run_.loadInput(file)) return endWithMessageOrClose();
-    if (!takeKeyForRun(keyFileName)) return endWithMessageOrClose();
-    activateWindow();
-    setFocus();
-    run_.keyLabel->setText(run_.keyLabel->text() + NameWithoutFolder(keyFileName));
-    run_.keyLabel->adjustSize();
+RunEnd MainWindow::runOnInput() {
     run_.run();
-    if (state_.Cancelled) return CloseMainWindow();
-    // A run that failed leaves its message on screen and writes nothing.
-    if (lastRunEnd_ == RunEnd::Failed) return endWithMessageOrClose();
-    saveQuickResult(file);
+    return lastRunEnd_;
 }
 
-void MainWindow::cancelQuickRun() {
-    state_.Running = false;
-    CloseMainWindow();
+void MainWindow::collectFailures(std::function<void(std::string_view)> collector) {
+    failureCollector_ = std::move(collector);
 }
 
-void MainWindow::endWithMessageOrClose() {
-    if (frmError->isVisible()) {
-        state_.CloseOnMessageClose = true;
-    } else {
-        CloseMainWindow();
-    }
-}
-
-void MainWindow::saveQuickResult(const QString& input) {
-    if (writeBesideInput(input)) return CloseMainWindow();
-    endWithMessageOrClose();
-}
-
-bool MainWindow::writeBesideInput(const QString& input) {
-    const QString target = WithExtension(input, run_.resultExtension);
-    if (!ExistsLocally(target)) return run_.saveResult(target);
-    if (const auto chosen = run_.saveDialog->execute(this)) return run_.saveResult(*chosen);
-    return false;
-}
+bool MainWindow::messageShown() const { return frmError->isVisible(); }
 
 // --- Files and the clipboard ---
 
@@ -373,12 +303,13 @@ std::optional<std::string> MainWindow::pastedBytes() {
 }
 
 void MainWindow::saveThroughDialog() {
-    if (const auto chosen = run_.saveDialog->execute(this)) run_.saveResult(*chosen);
+    if (const auto chosen = run_.saveDialog->execute(this)) writeResult(*chosen);
     run_.saveDialog->reset();
 }
 
-bool MainWindow::writeResult(const QString& fileName, std::string_view bytes) {
-    if (WriteFileAtomically(LocalPath(fileName), bytes)) return true;
+bool MainWindow::writeResult(const QString& fileName) {
+    std::string scratch;
+    if (WriteFileAtomically(LocalPath(fileName), run_.resultBytes(scratch))) return true;
     ShowError(messages::kCannotSaveFile);
     return false;
 }

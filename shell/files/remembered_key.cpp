@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "local_name.h"
+#include "shell/files/file_names.h"
 #include "settings/last_key_file.h"
 
 namespace veskarin {

@@ -1,8 +1,12 @@
-#include "local_name.h"
+#include "file_names.h"
+
+#include <QFileInfo>
 
 #include <sys/stat.h>
 
-#include "byte_text.h"
+#include <algorithm>
+
+#include "shell/text/byte_text.h"
 
 namespace veskarin {
 namespace {
@@ -90,6 +94,42 @@ bool ExistsLocally(const QString& name) {
 bool IsExistingFile(const QString& name) {
     struct stat info {};
     return ::stat(LocalPath(name).c_str(), &info) == 0 && !S_ISDIR(info.st_mode);
+}
+
+QString NameWithoutFolder(const QString& fileName) { return fileName.mid(fileName.lastIndexOf(QLatin1Char('/')) + 1); }
+
+QStringList DistinctNames(const QStringList& files) {
+    // A name's last `depth` parts; all of it once the path has no more.
+    const auto tail = [](const QString& file, int depth) {
+        qsizetype start = file.size();
+        for (int i = 0; i < depth && start > 0; ++i) start = file.lastIndexOf(QLatin1Char('/'), start - 1);
+        return start <= 0 ? file : file.mid(start + 1);
+    };
+    QStringList names;
+    for (const QString& file : files) {
+        // Another file shares the name when their tails agree at this depth; go one folder up.
+        int depth = 1;
+        const auto clashes = [&](int d) {
+            const QString mine = tail(file, d);
+            return std::any_of(files.begin(), files.end(),
+                               [&](const QString& other) { return other != file && tail(other, d) == mine; });
+        };
+        while (clashes(depth) && tail(file, depth) != file) ++depth;
+        names << tail(file, depth);
+    }
+    return names;
+}
+
+QString WithExtension(const QString& fileName, const QString& extension) {
+    const qsizetype nameStart = fileName.lastIndexOf(QLatin1Char('/')) + 1;
+    const qsizetype dot = fileName.lastIndexOf(QLatin1Char('.'));
+    return (dot >= nameStart ? fileName.left(dot) : fileName) + extension;
+}
+
+QString NameWithDefaultExtension(const QString& chosen, const QString& defaultExtension) {
+    const QFileInfo file(chosen);
+    if (defaultExtension.isEmpty() || file.exists() || file.fileName().contains(QLatin1Char('.'))) return chosen;
+    return chosen + QLatin1Char('.') + defaultExtension;
 }
 
 }  // namespace veskarin

@@ -19,13 +19,13 @@
 
 #include "core/key_table.h"
 #include "core/pacing.h"
-#include "hyperlink.h"
-#include "placement.h"
-#include "run_support.h"
+#include "shell/run/quick_run.h"
+#include "shell/run/run_support.h"
+#include "shell/widgets/hyperlink.h"
+#include "shell/widgets/placement.h"
 
 namespace veskarin {
 
-class BatchFailures;
 class FileDialog;
 class TfrmError;
 class TfrmC;
@@ -43,14 +43,12 @@ struct ProgramState {
     QStringList CommandFiles;  // of a quick run: CommandFile alone, or several files
 };
 
-// How a run's body ended.
-enum class RunEnd { Finished, Stopped, Failed };
-
 // What the encoder's and the decoder's main windows share: the program-wide values, the counting
 // toward start-up, the message window and its closing, the settings and the window position, the
-// link row at the bottom, the command line, the compact layout, the run's life and the quick run's
-// steps. Each program's window adds its own controls, its designed lists of them and its run's body.
-class MainWindow : public QWidget {
+// link row at the bottom, the command line and the run's life; a quick run started from the command
+// line goes through its own unit. Each program's window adds its own controls, its designed lists of
+// them and its run's body.
+class MainWindow : public QWidget, private QuickRunWindow {
     Q_OBJECT
 
 public:
@@ -90,28 +88,23 @@ protected:
         QPushButton* save;
         // Whether the final output holds anything: Copy and Save never give an empty one in the window.
         std::function<bool()> hasResult;
-        // The compact layout of a quick run: the controls it hides, in their order, the labels that
-        // name the file and the key, the logo and "Cancel".
-        std::vector<QWidget*> hiddenWhenCompact;
-        QLabel* sourceLabel;
-        QLabel* keyLabel;
-        QLabel* logo;
-        QPushButton* cancel;
+        QuickRunDesign quickRun;
         FileDialog* keyDialog;
         FileDialog* saveDialog;
         // A key file dropped on it puts its name there; a start that is no quick run puts the key
         // file used last there.
         QLineEdit* keyFileEdit;
-        KeyUse keyFor;            // a key to encode with must also fit its code width
-        QString resultExtension;  // of the file a quick run writes beside its input
-        // The program's own steps. Loading and saving show their own failure; `run` hands its body to
+        KeyUse keyFor;  // a key to encode with must also fit its code width
+        // The program's own steps. Loading shows its own failure; `run` hands its body to
         // runInWindow().
         std::function<bool(const QString&)> loadInput;
         std::function<void()> showInput;
         // "Load..." with the file chosen: a file dropped on the window is loaded so.
         std::function<void(const QString&)> loadChosen;
         std::function<void()> run;
-        std::function<bool(const QString&)> saveResult;
+        // The bytes that saving the final output writes: a view of the program's own value, or of
+        // `scratch` once filled with them.
+        std::function<std::string_view(std::string& scratch)> resultBytes;
     };
 
     // The link label, the switch to the other program, "Copyrights" and "Exit", one under another
@@ -145,8 +138,8 @@ protected:
     bool readInputFile(const QString& fileName, std::string& bytes);
     // The clipboard's text as bytes (UTF-8); a failure shows its sentence.
     std::optional<std::string> pastedBytes();
+    // "Save...": the final output written where the save dialog says.
     void saveThroughDialog();
-    bool writeResult(const QString& fileName, std::string_view bytes);
 
     QLabel* createLogo(const QRect& geometry);
     void closeEvent(QCloseEvent* event) override;
@@ -159,21 +152,10 @@ protected:
 private:
     void FormClose();
     void FinishStartup();
-    void quickRunOn(const QString& file);
-    // Several files in one quick run, each in turn under one key; see quick_batch.cpp.
-    void quickRunOnEach(const QStringList& files);
     // Single local files dropped on the window load as "Load..." would, and on the key file edit give
     // their name; during a run, in the compact layout or while disabled the window takes no drop.
     void acceptFileDrops();
-    // The compact layout's line that names the file, shortened to end before the logo.
-    void showSourceLine(const QString& line);
-    void cancelQuickRun();
     QString ChooseKeyFile(FileDialog& dialog, const QString& previous);
-    // A quick run's key dialog, opened on the key file used last when there is one.
-    QString chooseQuickRunKey();
-    // Hides the normal layout's controls and shows the file's name, the key's name, the progress
-    // and "Cancel" in a small fixed window.
-    void ApplyCompactLayout();
     // Restores the saved position; false when the settings are missing or damaged (the window is
     // disabled then, and closing the message ends the program).
     bool placeFromSettings();
@@ -187,15 +169,18 @@ private:
     bool takeStopRequest();
     void DisableForRun();
     void RestoreAfterRun();
-    // A quick run that cannot go on: it waits beside its message, whose closing ends the program, or
-    // ends at once when there is none.
-    void endWithMessageOrClose();
-    // The end of a quick run: writes the result beside its input, or where the save dialog says when
-    // that file exists, then ends the program, or waits beside the message of a failed write.
-    void saveQuickResult(const QString& input);
-    // Writes the result beside its input, or where the save dialog says when that file exists; false
-    // when the write failed (its sentence shown) or the dialog was cancelled.
-    bool writeBesideInput(const QString& input);
+
+    // What a quick run asks of its window.
+    QWidget& compactWindow() override { return *this; }
+    bool takeKey(const QString& keyFileName) override { return takeKeyForRun(keyFileName); }
+    bool loadInput(const QString& file) override { return run_.loadInput(file); }
+    RunEnd runOnInput() override;
+    bool writeResult(const QString& fileName) override;
+    void collectFailures(std::function<void(std::string_view)> collector) override;
+    bool messageShown() const override;
+    void closeWhenMessageCloses() override { state_.CloseOnMessageClose = true; }
+    void closeWindow() override { CloseMainWindow(); }
+    void stopRun() override { state_.Running = false; }
 
     const WindowDesign design_;
     RunDesign run_;
@@ -209,8 +194,9 @@ private:
     bool CopyWasEnabled = false;
     bool SaveWasEnabled = false;
     std::unique_ptr<HyperLink> hyperLink_;
+    std::unique_ptr<QuickRun> quickRun_;  // of a start in quick mode
     bool ended_ = false;
-    BatchFailures* batchFailures_ = nullptr;  // while set, failures are noted there, not shown
+    std::function<void(std::string_view)> failureCollector_;  // while set, failures go there, not shown
     bool closingByProgram_ = false;
 };
 

@@ -10,9 +10,12 @@
 #include <string_view>
 
 #include "core/key_table.h"
-#include "local_name.h"
+#include "shell/files/file_names.h"
 
 namespace veskarin {
+
+// How a run's body ended.
+enum class RunEnd { Finished, Stopped, Failed };
 
 // Reads the key for a run. In quick mode an empty name means the key dialog was dismissed and fails
 // without a word; every other failure shows its sentence.

@@ -1,6 +1,6 @@
 #include "launcher.h"
 
-#include "desktop.h"
+#include "shell/desktop/desktop.h"
 
 #include <QDir>
 #include <QUrl>

@@ -25,4 +25,22 @@ bool ExistsLocally(const QString& name);
 // Whether a file of that name exists; a folder does not count.
 bool IsExistingFile(const QString& name);
 
+// The name after its last folder separator.
+QString NameWithoutFolder(const QString& fileName);
+
+// Each file's name without its folders, with as many of its last folders before it as it takes to
+// tell it apart from every other file of the list ("a/notes.txt", "b/notes.txt").
+QStringList DistinctNames(const QStringList& files);
+
+// The file name with its extension (from the last dot in the name part) replaced by `extension`
+// (".etx"), or `extension` appended when it has none.
+QString WithExtension(const QString& fileName, const QString& extension);
+
+// The file that a name picked or typed in a file dialog stands for: a name that exists is taken as it
+// is (an extensionless key or README among them); a name without extension that does not exist gets
+// the default extension (without the dot). Only the file name counts, not the folders on its way.
+// It is applied before anyone asks about overwriting, so that the question is about the very file
+// that will be written.
+QString NameWithDefaultExtension(const QString& chosen, const QString& defaultExtension);
+
 }  // namespace veskarin

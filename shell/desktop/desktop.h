@@ -49,13 +49,6 @@ Desktop& TheDesktop();
 // nullptr restores the real desktop. The caller keeps ownership.
 void InstallDesktop(Desktop* desktop);
 
-// The file that a name picked or typed in a file dialog stands for: a name that exists is taken as it
-// is (an extensionless key or README among them); a name without extension that does not exist gets
-// the default extension (without the dot). Only the file name counts, not the folders on its way.
-// It is applied before anyone asks about overwriting, so that the question is about the very file
-// that will be written.
-QString NameWithDefaultExtension(const QString& chosen, const QString& defaultExtension);
-
 // Turns a filter of description|patterns pairs ("Text files (*.txt)|*.txt|All files (*.*)|*.*")
 // into the file dialog's name filters ("Text files (*.txt)", "All files (*)"). The patterns after
 // the bar are the ones that count; "*.*" becomes "*", which on Linux also matches names without a

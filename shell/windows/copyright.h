@@ -4,7 +4,7 @@
 
 #include <functional>
 
-#include "hyperlink.h"
+#include "shell/widgets/hyperlink.h"
 
 class QAction;
 class QFrame;
@@ -30,7 +30,6 @@ protected:
 
 private:
     void eClick();
-    void copy1Click();
 
     QFrame* Panel1;
     QLabel* Image1;
@@ -38,8 +37,7 @@ private:
     QFrame* Bevel1;
     QLabel* c;
     QLabel* e;
-    QMenu* pmnEmail;
-    QAction* copy1;
+    QMenu* pmnEmail = nullptr;
     QPushButton* bbnClose;
     LabelClicks eClicks_;
 };

@@ -1,8 +1,8 @@
 #include "hyperlink.h"
 
-#include "desktop.h"
-#include "keyboard.h"
-#include "launcher.h"
+#include "shell/desktop/desktop.h"
+#include "shell/widgets/keyboard.h"
+#include "shell/desktop/launcher.h"
 
 #include <QAction>
 #include <QEvent>
@@ -36,22 +36,26 @@ bool LabelClicks::isClick(const QWidget& label, const QEvent& event) {
     }
 }
 
+QMenu* AddCopyMenu(QLabel& label, const char* menuName, const QString& text) {
+    auto* menu = new QMenu(&label);
+    menu->setObjectName(QString::fromLatin1(menuName));
+    QAction* copy1 = menu->addAction(QObject::tr("copy"));
+    copy1->setObjectName(QStringLiteral("copy1"));
+    QObject::connect(copy1, &QAction::triggered, menu, [text] { TheDesktop().setClipboardText(text); });
+    label.setContextMenuPolicy(Qt::CustomContextMenu);
+    QObject::connect(&label, &QWidget::customContextMenuRequested, menu,
+                     [menu, &label](const QPoint& at) { menu->popup(label.mapToGlobal(at)); });
+    return menu;
+}
+
 HyperLink::HyperLink(QLabel* label, QWidget* owner)
     : QObject(owner),
       lblHyperLink(label),
-      ppmHyperlink(new QMenu(owner)),
-      copy1(new QAction(tr("copy"), ppmHyperlink)) {
+      ppmHyperlink(AddCopyMenu(*label, "ppmHyperlink", QString::fromUtf8(kWebAddress) + QLatin1Char('/'))) {
     lblHyperLink->setText(tr("Get more soft at ") + WebHostName());
     lblHyperLink->adjustSize();
     setUnderlined(true);
 
-    ppmHyperlink->setObjectName(QStringLiteral("ppmHyperlink"));
-    copy1->setObjectName(QStringLiteral("copy1"));
-    ppmHyperlink->addAction(copy1);
-    connect(copy1, &QAction::triggered, this, &HyperLink::copy1Click);
-    lblHyperLink->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(lblHyperLink, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& at) { ppmHyperlink->popup(lblHyperLink->mapToGlobal(at)); });
     // The menu takes the button's release when it opens on the press.
     connect(ppmHyperlink, &QMenu::aboutToHide, this, [this] { setUnderlined(true); });
 
@@ -85,7 +89,5 @@ void HyperLink::setUnderlined(bool underlined) {
 }
 
 void HyperLink::lblHyperLinkClick() { LaunchFile(QString::fromUtf8(kWebAddress)); }
-
-void HyperLink::copy1Click() { TheDesktop().setClipboardText(QString::fromUtf8(kWebAddress) + QLatin1Char('/')); }
 
 }  // namespace veskarin

@@ -5,7 +5,7 @@
 #include <QUrl>
 #include <QWidget>
 
-#include "local_name.h"
+#include "shell/files/file_names.h"
 
 namespace veskarin {
 

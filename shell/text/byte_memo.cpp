@@ -1,6 +1,6 @@
 #include "byte_memo.h"
 
-#include "window_messages.h"
+#include "shell/text/window_messages.h"
 
 #include <QEvent>
 #include <QFontMetricsF>

@@ -1,6 +1,6 @@
 #include "error.h"
 
-#include "fixed_dialog.h"
+#include "shell/widgets/fixed_dialog.h"
 
 #include <QCloseEvent>
 #include <QFrame>
@@ -47,24 +47,6 @@ void TfrmError::showSentence(const QString& sentence) {
     raise();
     activateWindow();
     pnlErrorText->setText(sentence);
-    fitToText();
-}
-
-void TfrmError::fitToText() {
-    // One sentence fits the designed size; a list of them, one a line, makes the window taller and,
-    // for a long line, wider.
-    QSize text = kDesignedText;
-    if (pnlErrorText->text().contains(QLatin1Char('\n'))) {
-        const int margin = 2 * pnlErrorText->fontMetrics().averageCharWidth();
-        text = text.expandedTo(pnlErrorText->sizeHint() + QSize(margin, margin));
-    }
-    const QSize grown = text - kDesignedText;
-    pnlErrorText->resize(text);
-    pnlBevel->resize(QSize(401, 49) + grown);
-    BitBtn1->move(424 + grown.width(), 8);
-    if (size() == kDesignedClient + grown) return;
-    setFixedSize(kDesignedClient + grown);
-    CentreOnScreen(*this);
 }
 
 QString TfrmError::sentence() const { return pnlErrorText->text(); }

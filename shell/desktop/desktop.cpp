@@ -14,6 +14,8 @@
 
 #include <algorithm>
 
+#include "shell/files/file_names.h"
+
 namespace veskarin {
 namespace {
 
@@ -94,12 +96,6 @@ void PlaceBelow(QDialog& dialog, const QRect& area) {
 }  // namespace
 
 Desktop::~Desktop() = default;
-
-QString NameWithDefaultExtension(const QString& chosen, const QString& defaultExtension) {
-    const QFileInfo file(chosen);
-    if (defaultExtension.isEmpty() || file.exists() || file.fileName().contains(QLatin1Char('.'))) return chosen;
-    return chosen + QLatin1Char('.') + defaultExtension;
-}
 
 QStringList NameFiltersFromBarForm(const QString& filter) {
     static const QRegularExpression kPatternsInDescription(QStringLiteral("\\s*\\([^()]*\\)\\s*$"));

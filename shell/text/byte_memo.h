@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "byte_text.h"
+#include "shell/text/byte_text.h"
 
 namespace veskarin {
 

@@ -1,6 +1,6 @@
 #include "file_dialog.h"
 
-#include "desktop.h"
+#include "shell/desktop/desktop.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -38,8 +38,6 @@ public slots:
     void reject() override;
 
 private:
-    void fitToText();
-
     QFrame* pnlBevel;
     QLabel* pnlErrorText;
     QPushButton* BitBtn1;

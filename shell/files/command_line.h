@@ -25,11 +25,4 @@ struct StartMode {
 // run to report. Any other first argument naming an existing file opens it.
 StartMode ExamineCommandLine(const QStringList& arguments, const QString& verb);
 
-// The name after its last folder separator.
-QString NameWithoutFolder(const QString& fileName);
-
-// The file name with its extension (from the last dot in the name part) replaced by `extension`
-// (".etx"), or `extension` appended when it has none.
-QString WithExtension(const QString& fileName, const QString& extension);
-
 }  // namespace veskarin

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "unscramble.h"
+#include "shell/text/unscramble.h"
 
 // The texts the programs keep only scrambled: the about window's three lines and the captions of the
 // two main windows. Scramble runs while compiling, so the plain texts never reach the binaries.
