@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets with clang, then runs each for SECONDS (default 30) on a copy of its seed
-# corpus under AddressSanitizer and UndefinedBehaviorSanitizer. Prints each target's rate, with
+# corpus under AddressSanitizer and UndefinedBehaviorSanitizer, one target per core at a time. Prints each target's rate, with
 # libFuzzer's own last status line. Fails when any target crashes or finds a broken property; the
 # input that did it is kept in build/fuzz/findings/<target>/.
 #   scripts/fuzz.sh [SECONDS]
@@ -17,16 +17,29 @@ CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithD
 cmake --build "$build" -j "${FUZZ_JOBS:-$(nproc)}" --target "${targets[@]/#/fuzz_}"
 
 export UBSAN_OPTIONS=print_stacktrace=1
-failed=()
-for target in "${targets[@]}"; do
-  corpus=$build/corpus/$target
-  findings=$build/findings/$target
-  log=$build/fuzz_$target.log
+# One target: SECONDS of libFuzzer on a copy of its seeds; its report goes to its log.
+fuzz_one() {
+  local target=$1 corpus=$build/corpus/$1 findings=$build/findings/$1
   rm -rf "$corpus" "$findings"
   mkdir -p "$corpus" "$findings"
   cp fuzz/corpus/"$target"/* "$corpus"/
-  if "$build/fuzz/fuzz_$target" -max_total_time="$seconds" -print_final_stats=1 \
-       -artifact_prefix="$findings/" "$corpus" >"$log" 2>&1; then
+  "$build/fuzz/fuzz_$target" -max_total_time="$seconds" -print_final_stats=1 \
+    -artifact_prefix="$findings/" "$corpus" >"$build/fuzz_$target.log" 2>&1
+}
+
+# Each target is one process on one core: as many run at once as there are cores, each still for
+# its whole SECONDS.
+pids=()
+for target in "${targets[@]}"; do
+  while [ "$(jobs -rp | wc -l)" -ge "${FUZZ_JOBS:-$(nproc)}" ]; do wait -n || true; done
+  fuzz_one "$target" &
+  pids+=($!)
+done
+failed=()
+for i in "${!targets[@]}"; do
+  target=${targets[$i]}
+  log=$build/fuzz_$target.log
+  if wait "${pids[$i]}"; then
     runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log")
     speed=$(sed -n 's/^stat::average_exec_per_sec: *//p' "$log")
     grep -E '^#[0-9]+[[:space:]]+DONE' "$log" | tail -n 1 | sed "s/^/fuzz_$target: /" || true
@@ -34,7 +47,7 @@ for target in "${targets[@]}"; do
   else
     tail -n 40 "$log"
     speed=$(grep -oE 'exec/s: [0-9]+' "$log" | tail -n 1 || true)
-    echo "fuzz_$target FAILED (${speed:-no rate}); the input is in $findings/"
+    echo "fuzz_$target FAILED (${speed:-no rate}); the input is in $build/findings/$target/"
     failed+=("$target")
   fi
 done
