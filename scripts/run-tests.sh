@@ -6,7 +6,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-scripts/install-build-deps.sh --package-checks --session-checks
+scripts/install-build-deps.sh --package-checks --completion-checks --session-checks
 export QT_QPA_PLATFORM=offscreen
 jobs=$(nproc)
 
