@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Veskarin needs to build, test and run, when any is missing.
-# With --package-checks also lintian, which the test of the Debian package runs when it is there;
-# with --session-checks also what the tests of the desktop sessions start and use (a session bus
-# with Qt's desktop portal theme, xclip, a headless weston, File::MimeInfo). Both are large, and the
-# per-user set-up has no need of them.
+# With --package-checks also the distribution's checkers that the test of the Debian package runs
+# (lintian, and appstream for its AppStream descriptions); with --completion-checks the shells whose
+# completion of veskarin is tested (bash-completion, zsh, fish); with --session-checks also what
+# the tests of the desktop sessions start and use (a session bus with Qt's desktop portal theme,
+# xclip, a headless weston, File::MimeInfo). The per-user set-up has no need of them.
 set -euo pipefail
 
 packages=(
@@ -18,7 +19,8 @@ packages=(
 )
 for option in "$@"; do
   case $option in
-    --package-checks) packages+=(lintian) ;;
+    --package-checks) packages+=(lintian appstream) ;;
+    --completion-checks) packages+=(bash-completion zsh fish) ;;
     --session-checks) packages+=(dbus-daemon qt6-xdgdesktopportal-platformtheme xclip weston libfile-mimeinfo-perl) ;;
     *) echo "install-build-deps.sh: unknown option $option" >&2; exit 2 ;;
   esac

@@ -16,6 +16,11 @@ if [ -x "$prefix/bin/veskarin-register" ]; then
 fi
 scripts/register-desktop.sh "$prefix"
 echo "Installed in $prefix/bin."
+# bash and fish find the completion of veskarin under ~/.local or /usr/local by themselves; zsh
+# looks only in the folders of its fpath, which holds /usr/local's but not ~/.local's.
+if [[ ${SHELL:-} == */zsh && $prefix != /usr/local ]]; then
+  echo "For the completion of veskarin in zsh, have fpath+=($prefix/share/zsh/site-functions) in ~/.zshrc, before compinit."
+fi
 
 if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
   echo "No desktop session here: start the encoder from your desktop's menu or with $prefix/bin/glyphseal."

@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # Builds the Debian package from the build folder and checks it: the same bytes from a second run,
-# its metadata and exact file list, the README's pictures, lintian's findings (when lintian is
-# installed), the licence, the desktop entries and manual pages. Then it installs the package with
-# dpkg into a throwaway root and, with a fresh home, starts the launchers there: the first start
-# creates the settings file naming the folder of the real programs, later starts leave any settings
-# file as it is, and the real program gets the arguments unchanged. The installed command line
-# encodes and decodes a text with a new key. Removing and purging the package leaves nothing of it
-# and everything of the user's.
+# its metadata and exact file list, the README's pictures, the licence, and the distribution's own
+# checks (those that are installed): lintian with its pedantic tags, desktop-file-validate on the
+# desktop entries, appstreamcli on the AppStream descriptions, and man's warnings on the manual
+# pages. Then it installs the package with dpkg into a throwaway root, where AppStream finds both
+# programs as a software centre would, and, with a fresh home, starts the launchers there: the
+# first start creates the settings file naming the folder of the real programs, later starts leave
+# any settings file as it is, and the real program gets the arguments unchanged. The installed
+# command line encodes and decodes a text with a new key. Removing and purging the package leaves
+# nothing of it and everything of the user's.
 # Usage: package_test.sh BUILD_DIR VERSION
 set -euo pipefail
 build_dir=$1
@@ -66,20 +68,25 @@ expected_files=$(sort <<'FILES'
 -rwxr-xr-x ./usr/libexec/veskarin/veskarin-register
 -rw-r--r-- ./usr/share/applications/glyphopen.desktop
 -rw-r--r-- ./usr/share/applications/glyphseal.desktop
+-rw-r--r-- ./usr/share/bash-completion/completions/veskarin
 -rw-r--r-- ./usr/share/doc/veskarin/README.md
 -rw-r--r-- ./usr/share/doc/veskarin/changelog.gz
 -rw-r--r-- ./usr/share/doc/veskarin/copyright
+-rw-r--r-- ./usr/share/fish/vendor_completions.d/veskarin.fish
 -rw-r--r-- ./usr/share/icons/hicolor/scalable/apps/veskarin.svg
 -rw-r--r-- ./usr/share/kio/servicemenus/veskarin-decode.desktop
 -rw-r--r-- ./usr/share/kio/servicemenus/veskarin-encode.desktop
 -rw-r--r-- ./usr/share/man/man1/glyphopen.1.gz
 -rw-r--r-- ./usr/share/man/man1/glyphseal.1.gz
 -rw-r--r-- ./usr/share/man/man1/veskarin.1.gz
+-rw-r--r-- ./usr/share/metainfo/example.veskarin.glyphopen.metainfo.xml
+-rw-r--r-- ./usr/share/metainfo/example.veskarin.glyphseal.metainfo.xml
 -rw-r--r-- ./usr/share/mime/packages/veskarin-etx.xml
 -rw-r--r-- ./usr/share/nemo/actions/veskarin-decode.nemo_action
 -rw-r--r-- ./usr/share/nemo/actions/veskarin-encode.nemo_action
 -rwxr-xr-x ./usr/share/veskarin/nautilus-scripts/Decode with key…
 -rwxr-xr-x ./usr/share/veskarin/nautilus-scripts/Encode with key…
+-rw-r--r-- ./usr/share/zsh/vendor-completions/_veskarin
 FILES
 )
 contents=$(dpkg-deb --contents "$deb")
@@ -99,11 +106,10 @@ done <<<"$contents" | sort)
 [ "$actual_files" = "$expected_files" ] ||
   fail "the package's files differ from the expected ones:$(diff <(echo "$expected_files") <(echo "$actual_files") | grep '^[<>]')"
 
-# lintian, when it is installed: every error and warning fails; the rest is shown.
+# lintian, when it is installed, finds nothing, not even a pedantic tag.
 if command -v lintian >/dev/null; then
-  findings=$(lintian "$deb" 2>&1 | grep -v '^running with root privileges' || true)
-  [ -z "$findings" ] || echo "lintian: $findings"
-  if grep -q '^[EW]:' <<<"$findings"; then fail "lintian finds errors or warnings"; fi
+  findings=$(lintian --pedantic "$deb" 2>&1 | grep -v '^running with root privileges' || true)
+  [ -z "$findings" ] || fail "lintian --pedantic finds: $findings"
 else
   echo "lintian is not installed: skipped"
 fi
@@ -156,10 +162,63 @@ done
 for page in veskarin glyphseal glyphopen; do
   text=$(MANWIDTH=80 man -l "$usr/share/man/man1/$page.1.gz" 2>&1)
   grep -q "^NAME" <<<"$text" && grep -qE "^ +$page +- " <<<"$text" || fail "man page $page(1): $text"
+  # Rendered for a terminal of plain ASCII as well as UTF-8, man and groff have nothing to say.
+  for locale in C C.UTF-8; do
+    warnings=$(LC_ALL=$locale man --warnings -l "$usr/share/man/man1/$page.1.gz" 2>&1 >/dev/null)
+    [ -z "$warnings" ] || fail "man --warnings on $page(1) in the $locale locale: $warnings"
+  done
 done
 for program in "$programs/glyphseal" "$programs/glyphopen"; do
   if ldd "$program" | grep -q 'not found'; then fail "$program misses libraries: $(ldd "$program")"; fi
 done
+
+# The AppStream descriptions: valid without a warning, each file alone and the installed tree as a
+# whole (where each names a desktop entry that is there), with one release, of this version, dated
+# as the changelog.
+components=(example.veskarin.glyphseal example.veskarin.glyphopen)
+metainfo_files=("${components[@]/#/$usr/share/metainfo/}")
+metainfo_files=("${metainfo_files[@]/%/.metainfo.xml}")
+release_day=$(date -u -d "$dated" +%F)
+for file in "${metainfo_files[@]}"; do
+  release=$(xmllint --xpath 'concat(//release/@version, " ", //release/@date, " ", count(//release))' "$file" 2>&1)
+  [ "$release" = "$version $release_day 1" ] ||
+    fail "$(basename "$file") has the release '$release', not $version of $release_day"
+done
+# appstream ARGUMENT...: appstreamcli succeeds, and warns of nothing.
+appstream() {
+  local report
+  report=$(appstreamcli "$@" 2>&1) || fail "appstreamcli $*: $report"
+  if grep -qE '^ *[EW]:' <<<"$report"; then fail "appstreamcli $* warns: $report"; fi
+}
+# The software centres' view of the installed package. AppStream reads metainfo files and desktop
+# entries from the system's own folders only: in a private mount namespace the package's folders
+# take their place, and the cache goes to a folder of the test's.
+as_software_centre() {
+  unshare --user --map-root-user --mount sh -c '
+    mount --bind "$1/metainfo" /usr/share/metainfo && mount --bind "$1/applications" /usr/share/applications &&
+    appstreamcli refresh-cache --force --cachepath "$2" >/dev/null && shift 2 && appstreamcli "$@"' \
+    _ "$usr/share" "$work/appstream cache" "$@" --cachepath "$work/appstream cache"
+}
+if ! command -v appstreamcli >/dev/null; then
+  echo "appstream is not installed: its checks are skipped"
+else
+  appstream validate --no-net "${metainfo_files[@]}"
+  appstream validate-tree --no-net "$root"
+  if ! unshare --user --map-root-user --mount true 2>/dev/null; then
+    echo "no private mount namespace can be made here: AppStream's view of the package is skipped"
+  else
+    for component in "${components[@]}"; do
+      found=$(as_software_centre get "$component" 2>&1) || fail "AppStream does not find $component: $found"
+      grep -qxF "Identifier: $component [desktop-application]" <<<"$found" || fail "AppStream finds as $component: $found"
+    done
+    found=$(as_software_centre search veskarin 2>&1)
+    [ "$(sed -n 's/^Identifier: //p' <<<"$found" | sort)" = "$(printf '%s [desktop-application]\n' "${components[@]}" | sort)" ] ||
+      fail "a search for veskarin finds: $found"
+    found=$(as_software_centre what-provides mediatype application/x-veskarin-etx 2>&1)
+    [ "$(sed -n 's/^Identifier: //p' <<<"$found")" = "example.veskarin.glyphopen [desktop-application]" ] ||
+      fail "the program for .etx files is: $found"
+  fi
+fi
 
 # The command line round-trips a text through a new key.
 printf 'Dear Ann,\nthe key is under the mat.\tBye\n' >"$work/letter.txt"
