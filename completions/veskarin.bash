@@ -41,7 +41,7 @@ _veskarin() {
       if [[ $command == encode ]]; then _filedir etx; else _veskarin_texts; fi
       return
       ;;
-    --wrap)
+    --wrap | -w)
       return
       ;;
   esac

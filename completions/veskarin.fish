@@ -35,6 +35,6 @@ complete -c veskarin -n '__fish_seen_subcommand_from encode' -s o -l output -x \
     -a '(__veskarin_files etx)' -d 'The code file to write'
 complete -c veskarin -n '__fish_seen_subcommand_from decode' -s o -l output -x \
     -a '(__veskarin_files --except etx key)' -d 'The text file to write'
-complete -c veskarin -n '__fish_seen_subcommand_from encode' -l wrap -x -d 'Break the code after every COLS digits'
+complete -c veskarin -n '__fish_seen_subcommand_from encode' -s w -l wrap -x -d 'Break the code after every COLS digits'
 complete -c veskarin -n '__fish_seen_subcommand_from encode' -a '(__veskarin_files --except etx key)'
 complete -c veskarin -n '__fish_seen_subcommand_from decode' -a '(__veskarin_files etx)'

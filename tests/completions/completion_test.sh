@@ -115,6 +115,7 @@ cases=(
   "veskarin encode -k my.key -o |docs letter.etx reply.etx"
   "veskarin decode -k my.key --output |-n.txt docs letter.txt notes"
   "veskarin encode -k my.key --wrap |"
+  "veskarin encode -k my.key -w |"
   "veskarin encode -k my.key --wrap=|"
   "veskarin encode -k my.key --wrap 76 |-n.txt docs letter.txt notes"
   "veskarin encode -k my.key -- -|-n.txt"
