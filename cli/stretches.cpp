@@ -51,7 +51,7 @@ struct StretchRead {
     std::size_t kept = 0;    // of those, the bytes other than white space, moved to the front
     bool ended = false;      // at the end mark or the end of the file
     bool failed = false;
-    bool digitsAlone = false;  // all `length` bytes are digits
+    bool digitsAlone = false;  // all `kept` bytes are digits
 };
 
 // Reads up to `wanted` bytes at `offset`, as a reader from there up to the end mark would, and
@@ -60,15 +60,24 @@ StretchRead ReadStretch(int fd, char* into, std::size_t wanted, off_t offset) {
     const ReadRange range = ReadFullAt(fd, into, wanted, offset);
     StretchRead read{.length = range.length, .ended = range.length < wanted, .failed = range.failed};
     // Digits alone hold no end mark and no white space; the check of the digits is so done here,
-    // on the worker.
+    // on the worker, for the bytes kept too.
     read.digitsAlone = AllDigits(std::string_view(into, read.length));
     read.kept = read.length;
     if (read.digitsAlone) return read;
-    if (const void* mark = std::memchr(into, kEndOfTextMark, read.length)) {
-        read.length = static_cast<std::size_t>(static_cast<const char*>(mark) - into);
-        read.ended = true;
+    KeptBytes kept = RemoveWhiteSpace(into, read.length);
+    if (!kept.digitsAlone) {
+        // Bytes other than digits and white space, the end mark among them maybe: read again to
+        // find where the mark stands, and keep what comes before it.
+        const ReadRange again = ReadFullAt(fd, into, read.length, offset);
+        read.failed = read.failed || again.failed || again.length != read.length;
+        if (const void* mark = std::memchr(into, kEndOfTextMark, read.length)) {
+            read.length = static_cast<std::size_t>(static_cast<const char*>(mark) - into);
+            read.ended = true;
+        }
+        kept = RemoveWhiteSpace(into, read.length);
     }
-    read.kept = RemoveWhiteSpace(into, read.length);
+    read.kept = kept.length;
+    read.digitsAlone = kept.digitsAlone;
     return read;
 }
 

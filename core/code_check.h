@@ -25,8 +25,12 @@ enum class CodeSource { File, Clipboard };
 constexpr bool IsCodeWhiteSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
 // Takes the white space out of the `length` bytes at `bytes`, keeping the others in order at the
-// front; gives how many are kept.
-std::size_t RemoveWhiteSpace(char* bytes, std::size_t length);
+// front.
+struct KeptBytes {
+    std::size_t length = 0;
+    bool digitsAlone = true;  // no byte kept is other than a digit
+};
+KeptBytes RemoveWhiteSpace(char* bytes, std::size_t length);
 // The same on a whole code.
 void RemoveWhiteSpace(std::string& code);
 

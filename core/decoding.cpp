@@ -301,9 +301,10 @@ std::size_t CodeStreamDecoder::carry(char* stretch) {
 std::size_t CodeStreamDecoder::frameRead(char* stretch, std::size_t held, std::size_t piece) {
     char* read = stretch + held;
     // A clean code is looked at once: white space is searched for only where a byte is not a digit.
-    const bool digitsAlone = AllDigits(std::string_view(read, piece));
-    if (!digitsAlone) piece = RemoveWhiteSpace(read, piece);
-    const std::size_t headerBytes = check(std::string_view(read, piece), digitsAlone);
+    KeptBytes kept{piece, AllDigits(std::string_view(read, piece))};
+    if (!kept.digitsAlone) kept = RemoveWhiteSpace(read, piece);
+    piece = kept.length;
+    const std::size_t headerBytes = check(std::string_view(read, piece), kept.digitsAlone);
     if (!needsDecoding()) return held;
     if (headerBytes > 0) std::memmove(read, read + headerBytes, piece - headerBytes);
     return held + piece - headerBytes;

@@ -161,8 +161,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (std::string_view rest = code; !rest.empty() && !stretches.failureSettled();) {
         std::string stretch(rest.substr(0, pieceSizes.next() + 1));
         rest.remove_prefix(stretch.size());
-        const bool digitsAlone = AllDigits(stretch);
-        RemoveWhiteSpace(stretch);
+        const KeptBytes kept = RemoveWhiteSpace(stretch.data(), stretch.size());
+        stretch.resize(kept.length);
+        const bool digitsAlone = kept.digitsAlone;
+        Require(digitsAlone == AllDigits(stretch), "what is kept is told digits alone when it is");
         const GroupSpan groups = GroupsInStretch(digitsBefore, stretch.size(), decoder->codeWidth());
         digitsBefore += stretch.size();
         const std::string_view boundary = stretches.checkStretch(stretch, digitsAlone, groups);

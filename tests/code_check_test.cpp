@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 
@@ -84,9 +85,9 @@ TEST(RemoveWhiteSpace, KeepsEveryOtherByteInOrder) {
     std::mt19937 random(22);
     const std::string alphabet = std::string("0123456789 \t\r\nx>\xa0\v") + '\0';
     for (int round = 0; round < 2000; ++round) {
-        std::string bytes(random() % 200, '0');
-        const std::size_t kinds = round % 3 == 0 ? alphabet.size() : 14;  // most rounds digits and white space alone
-        const unsigned sparse = round % 2 == 0 ? 1 : 40;                  // now and then long runs of digits between
+        std::string bytes(random() % (round % 10 == 0 ? 3000 : 200), '0');  // now and then over blocks of 1024
+        const std::size_t kinds = round % 3 == 0 ? alphabet.size() : 14;    // most rounds digits and white space alone
+        const unsigned sparse = round % 2 == 0 ? 1 : 40;                    // now and then long runs of digits between
         for (char& c : bytes)
             c = random() % sparse == 0 ? alphabet[random() % kinds] : static_cast<char>('0' + random() % 10);
         std::string expected;
@@ -94,8 +95,13 @@ TEST(RemoveWhiteSpace, KeepsEveryOtherByteInOrder) {
             if (c != ' ' && c != '\t' && c != '\r' && c != '\n') expected += c;
         }
         std::string cleaned = bytes;
-        RemoveWhiteSpace(cleaned);
+        const KeptBytes kept = RemoveWhiteSpace(cleaned.data(), cleaned.size());
+        cleaned.resize(kept.length);
         ASSERT_EQ(cleaned, expected) << "from " << ::testing::PrintToString(bytes);
+        const bool digitsAlone =
+            std::all_of(expected.begin(), expected.end(), [](char c) { return c >= '0' && c <= '9'; });
+        EXPECT_EQ(kept.digitsAlone, digitsAlone) << "from " << ::testing::PrintToString(bytes);
+        EXPECT_EQ(AllDigits(expected), digitsAlone) << "from " << ::testing::PrintToString(bytes);
     }
 }
 

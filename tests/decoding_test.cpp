@@ -293,8 +293,9 @@ TEST_F(DecodingTest, StretchesCleanedApartDecodeAsTheWholeCode) {
             std::string text;
             for (std::size_t at = 0; at < code.size(); at += size) {
                 std::string stretch = code.substr(at, size);
-                const bool digitsAlone = AllDigits(stretch);
-                RemoveWhiteSpace(stretch);
+                const KeptBytes kept = RemoveWhiteSpace(stretch.data(), stretch.size());
+                stretch.resize(kept.length);
+                const bool digitsAlone = kept.digitsAlone;
                 const GroupSpan groups = GroupsInStretch(digitsBefore, stretch.size(), 4);
                 digitsBefore += stretch.size();
                 const std::string_view boundary = stream.checkStretch(stretch, digitsAlone, groups);
