@@ -24,12 +24,13 @@ enum class CodeSource { File, Clipboard };
 // alone are the code.
 constexpr bool IsCodeWhiteSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
-// Takes the white space out of the `length` bytes at `bytes`, keeping the others in order at the
-// front.
+// What RemoveWhiteSpace() kept.
 struct KeptBytes {
     std::size_t length = 0;
     bool digitsAlone = true;  // no byte kept is other than a digit
 };
+// Takes the white space out of the `length` bytes at `bytes`, keeping the others in order at the
+// front.
 KeptBytes RemoveWhiteSpace(char* bytes, std::size_t length);
 // The same on a whole code.
 void RemoveWhiteSpace(std::string& code);

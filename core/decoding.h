@@ -60,9 +60,9 @@ private:
 enum class DecodeEnd { Finished, Stopped, VersionMismatch, KeyWrong };
 
 // Decodes a whole code, its digits alone (white space already taken out), as a window's run does:
-// the version test, then group after group with
-// `keepGoing` (when given) asked before every 50th group. Groups are cut with the key's code width;
-// digits left after the last whole group are ignored. `text` is replaced by what was decoded, and is
+// the version test, then group after group with `keepGoing` (when given) asked before every 50th
+// group. Groups are cut with the key's code width; digits left after the last whole group are
+// ignored. `text` is replaced by what was decoded, and is
 // empty after a version mismatch or a wrong key.
 DecodeEnd DecodeCode(const Key& key, std::string_view code, LineBreak lineBreak, std::string& text,
                      const KeepGoing& keepGoing = {});
