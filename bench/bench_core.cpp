@@ -128,6 +128,30 @@ void BM_CheckCode(benchmark::State& state) {
 }
 BENCHMARK(BM_CheckCode)->Unit(benchmark::kMillisecond);
 
+// The code wrapped as a mail wraps it, cleaned in place a stretch at a time, as the command line's
+// workers clean each stretch they read (so that it lies in the cache).
+void BM_RemoveWhiteSpace(benchmark::State& state, std::string_view lineEnd) {
+    constexpr std::size_t kStretchBytes = 512 * 1024;
+    std::string wrapped;
+    for (std::size_t at = 0; wrapped.size() < 8 * kStretchBytes; at += 76)
+        wrapped.append(Code(), at, 76).append(lineEnd);
+    std::string stretch(kStretchBytes, '\0');
+    std::size_t kept = 0;
+    for (auto _ : state) {
+        for (std::size_t at = 0; at + kStretchBytes <= wrapped.size(); at += kStretchBytes) {
+            state.PauseTiming();
+            stretch.assign(wrapped, at, kStretchBytes);
+            state.ResumeTiming();
+            kept += RemoveWhiteSpace(stretch.data(), stretch.size()).length;
+        }
+    }
+    benchmark::DoNotOptimize(kept);
+    state.SetBytesProcessed(
+        static_cast<std::int64_t>(state.iterations() * (wrapped.size() / kStretchBytes) * kStretchBytes));
+}
+BENCHMARK_CAPTURE(BM_RemoveWhiteSpace, wrapped_at_76_lf, "\n")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_RemoveWhiteSpace, wrapped_at_76_crlf, "\r\n")->Unit(benchmark::kMillisecond);
+
 void BM_GenerateKey(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(GenerateKey());
 }

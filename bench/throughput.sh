@@ -10,6 +10,8 @@
 #   veskarin decode to a pipe        against  veskarin decode to /dev/null + the text moved through a
 #                                             pipe alone (cat | cat): the pipe's reader shares the
 #                                             cores, so the pipe is held to that floor, like with like
+#   veskarin decode -o of the code   against  veskarin decode -o of the same code wrapped at 76
+#   wrapped at 76 columns                     columns (fold -w 76, a final LF), as a mail brings it
 # and prints the ratios the command line is held to, with the peak memory of each veskarin run
 # (through /usr/bin/time -v, when installed).
 #
@@ -49,7 +51,7 @@ tr -d '\r' < text.txt > expected.txt  # every CR here is followed by LF
 seconds() {  # best wall time of "$@" over $runs runs, output flushed; prints seconds
   local best="" start end
   for _ in $(seq "$runs"); do
-    cat text.txt code.etx > /dev/null 2>&1 || true  # every input in the page cache, as for the first
+    cat text.txt code.etx wrapped.etx > /dev/null 2>&1 || true  # every input in the page cache, as for the first
     sync
     start=$(date +%s.%N)
     "$@"
@@ -66,6 +68,7 @@ peak_kib() {  # peak resident memory of "$@" in KiB, or "" without /usr/bin/time
 
 encode() { "$veskarin" encode -k bench.key -o code.etx text.txt; }
 decode() { "$veskarin" decode -k bench.key -o decoded.txt code.etx; }
+decode_wrapped() { "$veskarin" decode -k bench.key -o decoded.txt wrapped.etx; }
 decode_to_pipe() { "$veskarin" decode -k bench.key code.etx | cat > /dev/null; }
 decode_to_null() { "$veskarin" decode -k bench.key code.etx > /dev/null; }
 pipe_alone() { cat expected.txt | cat > /dev/null; }
@@ -86,6 +89,11 @@ t_encode=$(seconds encode)
 code_size=$(stat -c %s code.etx)
 t_decode=$(seconds decode)
 cmp -s decoded.txt expected.txt || { echo "FAILED: the decoded text differs from the text with LF line breaks" >&2; exit 1; }
+# Written whole by cat, as veskarin writes code.etx: a file written in fold's small pieces can lie
+# in the page cache in smaller pages, which alone costs the kernel's reading more.
+{ fold -w 76 code.etx; echo; } > wrapped.tmp && cat wrapped.tmp > wrapped.etx && rm wrapped.tmp
+t_wrapped=$(seconds decode_wrapped)
+cmp -s decoded.txt expected.txt || { echo "FAILED: the text decoded from the wrapped code differs" >&2; exit 1; }
 t_pipe=$(seconds decode_to_pipe)
 t_null=$(seconds decode_to_null)
 t_pipe_alone=$(seconds pipe_alone)
@@ -116,10 +124,11 @@ row "dd of as many bytes from memory, fsync" "$t_zeros"
 [ -n "$t_gpg" ] && row "gpg --symmetric AES256 + sync" "$t_gpg"
 row "veskarin decode -o" "$t_decode"
 [ -n "$t_gpg_d" ] && row "gpg -d + sync" "$t_gpg_d"
+row "veskarin decode -o, wrapped at 76" "$t_wrapped"
 row "veskarin decode to a pipe" "$t_pipe"
 row "veskarin decode to /dev/null" "$t_null"
 row "the text through a pipe alone" "$t_pipe_alone"
-echo "decoded text matches the text with LF line breaks, to a file and to a pipe"
+echo "decoded text matches the text with LF line breaks, to a file (from the wrapped code too) and to a pipe"
 echo
 goal() {  # name, ratio, <= or >=, goal
   printf '%-42s %6s   goal %s %-4s %s\n' "$1" "$2" "$3" "$4" "$(holds "$2" "$3" "$4")"
@@ -137,5 +146,6 @@ fi
 # through a pipe to a reader on the same cores.
 t_pipe_floor=$(awk -v a="$t_null" -v b="$t_pipe_alone" 'BEGIN { printf "%.3f", a + b }')
 goal "decode to a pipe / (to /dev/null + pipe)" "$(ratio "$t_pipe" "$t_pipe_floor")" "<=" 1.2
+goal "decode of the 76-column wrap / of the code" "$(ratio "$t_wrapped" "$t_decode")" "<=" 1.3
 printf 'peak memory: encode -o %s, decode -o %s, decode to a pipe %s (goal: under 64 MiB)\n' \
   "$(mib "$m_encode")" "$(mib "$m_decode")" "$(mib "$m_pipe")"

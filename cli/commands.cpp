@@ -7,6 +7,7 @@
 #include <iostream>
 #include <memory>
 #include <string_view>
+#include <utility>
 
 #include "core/decoding.h"
 #include "core/encoding.h"
@@ -76,7 +77,7 @@ int NewKey(const std::string& keyFile, bool force) {
     return failure ? Fail(*failure) : kSuccess;
 }
 
-int Encode(const std::string& keyFile, const std::string& input, const std::string& output) {
+int Encode(const std::string& keyFile, const std::string& input, const std::string& output, std::size_t wrapColumns) {
     if (IsKeyFile(output, keyFile)) return Fail(kOutputIsKeyFile);
     const Input in(input);
     if (!in.opened()) return Fail(messages::kCannotOpenFile);
@@ -88,6 +89,7 @@ int Encode(const std::string& keyFile, const std::string& input, const std::stri
     if (!encoder) return Fail(encoder.failure());
     std::unique_ptr<Output> out = StreamOutput::For(output);
     if (!out) out = std::make_unique<FileOutput>(output);
+    if (wrapColumns > 0) out = std::make_unique<WrappedOutput>(std::move(out), wrapColumns);
     EndMarkReader reader(in.fd());
     switch (EncodeInStretches(encoder.value(), columns, reader, in.fd(), *out)) {
         case EncodeEnd::ReadFailed: return Fail(messages::kCannotOpenFile);

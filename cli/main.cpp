@@ -1,5 +1,8 @@
 // veskarin: the command line over the same cipher as the two desktop programs.
+#include <charconv>
+#include <cstddef>
 #include <iostream>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,7 +15,7 @@ namespace {
 constexpr std::string_view kUsage =
     "Usage:\n"
     "  veskarin newkey [--force] KEYFILE\n"
-    "  veskarin encode --key KEYFILE [--output OUT] [INPUT]\n"
+    "  veskarin encode --key KEYFILE [--wrap COLS] [--output OUT] [INPUT]\n"
     "  veskarin decode --key KEYFILE [--output OUT] [INPUT]\n"
     "  veskarin --help | --version\n";
 
@@ -23,13 +26,16 @@ constexpr std::string_view kHelp =
     "  newkey KEYFILE   write a new key file, readable by you alone; an existing file is kept\n"
     "                   unless --force is given\n"
     "  encode           encode INPUT (a text, read up to its first byte 26) into a code\n"
-    "  decode           check a code and decode it back into the text, line breaks as LF\n"
+    "  decode           check a code and decode it back into the text, line breaks as LF; white\n"
+    "                   space in the code (spaces, tabs, line breaks) is passed over\n"
     "\n"
     "Options:\n"
     "  -k, --key KEYFILE    the key file to encode or decode with\n"
     "  -o, --output OUT     write the result to OUT, replacing it only when all went well\n"
     "                       (a device, FIFO or socket is written where it is, never replaced);\n"
     "                       without it, or with -, the result goes to standard output\n"
+    "  -w, --wrap COLS      let encode put a line feed after every COLS digits and at the end;\n"
+    "                       0, the default, writes the code as one run of digits\n"
     "  -f, --force          let newkey replace an existing file\n"
     "  -h, --help           show this help\n"
     "      --version        show the version\n"
@@ -40,6 +46,7 @@ constexpr std::string_view kHelp =
 struct CommandLine {
     std::optional<std::string> keyGiven;
     std::optional<std::string> output;
+    std::optional<std::string> wrap;
     std::vector<std::string> operands;
     bool force = false;
 };
@@ -77,11 +84,14 @@ std::optional<std::string> ParseOptions(const std::vector<std::string>& words, C
             line.force = true;
             continue;
         }
-        std::optional<std::string> key, output;
+        std::optional<std::string> key, output, wrap;
         if (auto problem = valueOf("--key", "-k", key)) return problem;
         if (auto problem = valueOf("--output", "-o", output)) return problem;
+        if (auto problem = valueOf("--wrap", "-w", wrap)) return problem;
         if (key) {
             line.keyGiven = key;
+        } else if (wrap) {
+            line.wrap = wrap;
         } else if (output) {
             // An empty name, often a variable left unset, must not quietly mean standard output.
             if (output->empty()) return "option " + word + " needs a file name, or - for standard output";
@@ -91,6 +101,15 @@ std::optional<std::string> ParseOptions(const std::vector<std::string>& words, C
         }
     }
     return std::nullopt;
+}
+
+// The columns of --wrap: a whole number from 0 up, in digits alone. One beyond the largest this
+// machine counts to wraps no sooner than that largest would.
+std::optional<std::size_t> WrapColumns(const std::string& value) {
+    if (value.empty() || value.find_first_not_of("0123456789") != std::string::npos) return std::nullopt;
+    std::size_t columns = 0;
+    const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), columns);
+    return error == std::errc::result_out_of_range ? std::numeric_limits<std::size_t>::max() : columns;
 }
 
 // Prints the help or version text; a text that could not be written is a failure.
@@ -119,7 +138,7 @@ int main(int argc, char** argv) {
 
     if (command == "newkey") {
         if (line.operands.size() != 1) return UsageError("newkey takes one KEYFILE");
-        if (line.keyGiven || line.output) return UsageError("newkey takes no --key or --output");
+        if (line.keyGiven || line.output || line.wrap) return UsageError("newkey takes no --key, --output or --wrap");
         return NewKey(line.operands.front(), line.force);
     }
     if (command == "encode" || command == "decode") {
@@ -129,7 +148,13 @@ int main(int argc, char** argv) {
         const std::string input = line.operands.empty() ? "-" : line.operands.front();
         if (input.empty()) return UsageError(command + " needs an INPUT file name, or - for standard input");
         const std::string output = line.output.value_or("-");
-        return command == "encode" ? Encode(*line.keyGiven, input, output) : Decode(*line.keyGiven, input, output);
+        if (command == "decode") {
+            if (line.wrap) return UsageError("decode takes no --wrap: it passes over line breaks in a code");
+            return Decode(*line.keyGiven, input, output);
+        }
+        const std::optional<std::size_t> columns = line.wrap ? WrapColumns(*line.wrap) : std::size_t{0};
+        if (!columns) return UsageError("--wrap needs a whole number of columns, 0 or more");
+        return Encode(*line.keyGiven, input, output, *columns);
     }
     return UsageError("unknown command " + command);
 }

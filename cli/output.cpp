@@ -6,6 +6,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cstdlib>
@@ -148,6 +149,27 @@ bool HeldBackOutput::commit() {
         if (got == 0) return stream_->commit();
         if (!stream_->write(std::string_view(buffer.data(), static_cast<std::size_t>(got)))) return false;
     }
+}
+
+bool WrappedOutput::write(std::string_view bytes) {
+    lines_.clear();
+    while (!bytes.empty()) {
+        const std::size_t take = std::min(bytes.size(), columns_ - column_);
+        lines_.append(bytes.substr(0, take));
+        bytes.remove_prefix(take);
+        column_ += take;
+        if (column_ == columns_) {
+            lines_ += '\n';
+            column_ = 0;
+        }
+    }
+    return output_->write(lines_);
+}
+
+bool WrappedOutput::commit() {
+    if (column_ != 0 && !output_->write("\n")) return false;
+    column_ = 0;
+    return output_->commit();
 }
 
 }  // namespace veskarin::cli

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <optional>
 #include <string>
@@ -69,6 +70,22 @@ private:
     std::string held_;
     int spill_ = -1;
     bool failed_ = false;
+};
+
+// Another output, with a line feed after every `columns` bytes and, unless the last line is full or
+// nothing was written, one more at the end: a code wrapped as base64 -w wraps.
+class WrappedOutput final : public Output {
+public:
+    WrappedOutput(std::unique_ptr<Output> output, std::size_t columns)
+        : output_(std::move(output)), columns_(columns) {}
+    bool write(std::string_view bytes) override;
+    bool commit() override;
+
+private:
+    std::unique_ptr<Output> output_;
+    std::size_t columns_;
+    std::size_t column_ = 0;  // bytes on the line begun
+    std::string lines_;
 };
 
 }  // namespace veskarin::cli

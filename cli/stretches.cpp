@@ -7,7 +7,10 @@
 #include <cstring>
 
 #include <algorithm>
+#include <condition_variable>
+#include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -45,24 +48,62 @@ off_t RegularFilePosition(int fd) {
 
 struct StretchRead {
     std::size_t length = 0;  // the bytes before the end mark
+    std::size_t kept = 0;    // of those, the bytes other than white space, moved to the front
     bool ended = false;      // at the end mark or the end of the file
     bool failed = false;
-    bool digitsAlone = false;  // all `length` bytes are digits
+    bool digitsAlone = false;  // all `kept` bytes are digits
 };
 
-// Reads up to `wanted` bytes at `offset`, as a reader from there up to the end mark would.
+// Reads up to `wanted` bytes at `offset`, as a reader from there up to the end mark would, and
+// takes the white space out of them.
 StretchRead ReadStretch(int fd, char* into, std::size_t wanted, off_t offset) {
     const ReadRange range = ReadFullAt(fd, into, wanted, offset);
     StretchRead read{.length = range.length, .ended = range.length < wanted, .failed = range.failed};
-    // Digits alone hold no end mark; the check of the digits is so done here, on the worker.
+    // Digits alone hold no end mark and no white space; the check of the digits is so done here,
+    // on the worker, for the bytes kept too.
     read.digitsAlone = AllDigits(std::string_view(into, read.length));
+    read.kept = read.length;
     if (read.digitsAlone) return read;
-    if (const void* mark = std::memchr(into, kEndOfTextMark, read.length)) {
-        read.length = static_cast<std::size_t>(static_cast<const char*>(mark) - into);
-        read.ended = true;
+    KeptBytes kept = RemoveWhiteSpace(into, read.length);
+    if (!kept.digitsAlone) {
+        // Bytes other than digits and white space, the end mark among them maybe: read again to
+        // find where the mark stands, and keep what comes before it.
+        const ReadRange again = ReadFullAt(fd, into, read.length, offset);
+        read.failed = read.failed || again.failed || again.length != read.length;
+        if (const void* mark = std::memchr(into, kEndOfTextMark, read.length)) {
+            read.length = static_cast<std::size_t>(static_cast<const char*>(mark) - into);
+            read.ended = true;
+        }
+        kept = RemoveWhiteSpace(into, read.length);
     }
+    read.kept = kept.length;
+    read.digitsAlone = kept.digitsAlone;
     return read;
 }
+
+// Tells each stretch of a file, in order, how many digits the stretches before it hold, so that
+// its worker knows where its groups begin once white space has shifted them: a worker that has
+// read and cleaned its stretch waits here for the one before it to have done the same. Workers
+// take the stretches in order, so the one waited for is always under way.
+class DigitsBefore {
+public:
+    std::uint64_t take(std::uint64_t stretch, std::size_t digits) {
+        std::unique_lock lock(mutex_);
+        turn_.wait(lock, [&] { return next_ == stretch; });
+        const std::uint64_t before = digits_;
+        digits_ += digits;
+        ++next_;
+        lock.unlock();
+        turn_.notify_all();
+        return before;
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable turn_;
+    std::uint64_t next_ = 0;
+    std::uint64_t digits_ = 0;
+};
 
 using Filled = OrderedWork::Filled;
 
@@ -143,14 +184,17 @@ bool DecodeInStretches(EndMarkReader& reader, int inputFd, CodeStreamDecoder& de
     const std::size_t stretchBytes = std::max(width, settings.codeBytes / width * width);
     struct Job {
         std::unique_ptr<char[]> code;
-        std::size_t groupsFrom = 0;  // where the whole groups begin in `code`
-        std::size_t groupBytes = 0;
+        GroupSpan groups;  // where the whole groups lie in `code`
+        std::uint64_t index = 0;
         off_t offset = 0;  // where the stretch begins in a file the workers read
         StretchRead read;  // what the worker read there
+        // The text of the whole groups, after room for that of the group completed at the stretch's
+        // start, which this thread decodes.
         std::string text;
         std::size_t written = 0;
         bool keyWrong = false;
     };
+    constexpr std::size_t kBoundaryRoom = Decoder::kMaxBytesPerGroup;
     std::vector<Job> jobs(settings.slots);
     for (Job& job : jobs) job.code = std::make_unique_for_overwrite<char[]>(detail::kCodeHeaderLength + stretchBytes);
 
@@ -160,6 +204,7 @@ bool DecodeInStretches(EndMarkReader& reader, int inputFd, CodeStreamDecoder& de
     const off_t start = groupDecoder && decoder.needsDecoding() ? RegularFilePosition(inputFd) : -1;
     const bool workersRead = start >= 0;
     std::uint64_t nextStretch = 0;
+    DigitsBefore digitsBefore;
     off_t checkedUpTo = start;  // where this thread's own reading takes over afterwards
 
     PieceSource source(reader, inputFd);
@@ -168,62 +213,70 @@ bool DecodeInStretches(EndMarkReader& reader, int inputFd, CodeStreamDecoder& de
     work.fill = [&](std::size_t slot) {
         Job& job = jobs[slot];
         if (workersRead) {
-            const std::uint64_t index = nextStretch++;
-            job.offset = start + static_cast<off_t>(index == 0 ? 0 : detail::kCodeHeaderLength + index * stretchBytes);
+            job.index = nextStretch++;
+            job.offset =
+                start + static_cast<off_t>(job.index == 0 ? 0 : detail::kCodeHeaderLength + job.index * stretchBytes);
             return Filled::Job;
         }
         char* stretch = job.code.get();
         std::size_t held = decoder.carry(stretch);
         bool waiting = false;
-        while (decoder.needsDecoding() && held + width <= stretchBytes && !waiting) {
+        // White space read leaves room in the stretch: it is read on until it holds a whole group
+        // at least, so that a stretch without one means the end of the code.
+        while (decoder.needsDecoding() && (held + width <= stretchBytes || held < width) && !waiting) {
             const std::size_t got = source.readInto(stretch + held, stretchBytes - held);
             if (got == 0) break;
             held = decoder.frameRead(stretch, held, got);
             waiting = source.waiting();
         }
-        job.groupsFrom = 0;
-        job.groupBytes = decoder.endStretch(stretch, held);
-        if (job.groupBytes == 0) return waiting ? Filled::Waiting : Filled::Nothing;
+        job.groups = {0, decoder.endStretch(stretch, held)};
+        if (job.groups.length == 0) return waiting ? Filled::Waiting : Filled::Nothing;
         return waiting ? Filled::Waiting : Filled::Job;
     };
     work.work = [&](std::size_t, std::size_t slot) {
         Job& job = jobs[slot];
         if (workersRead) {
-            const bool first = job.offset == start;
-            const std::size_t wanted = (first ? detail::kCodeHeaderLength : 0) + stretchBytes;
+            const std::size_t wanted = (job.index == 0 ? detail::kCodeHeaderLength : 0) + stretchBytes;
             job.read = ReadStretch(inputFd, job.code.get(), wanted, job.offset);
-            job.groupsFrom = first ? std::min(job.read.length, detail::kCodeHeaderLength) : 0;
-            job.groupBytes = (job.read.length - job.groupsFrom) / width * width;
+            job.groups = GroupsInStretch(digitsBefore.take(job.index, job.read.kept), job.read.kept, width);
         }
-        const char* groups = job.code.get() + job.groupsFrom;
-        const std::size_t groupCount = job.groupBytes / width;
+        const char* groups = job.code.get() + job.groups.from;
+        const std::size_t groupCount = job.groups.length / width;
         if (!out) {
             job.keyWrong = groupDecoder->hasRepeatedValues() && groupDecoder->meetsRepeatedValue(groups, groupCount);
             return;
         }
-        job.text.resize(groupCount * Decoder::kMaxBytesPerGroup);
-        const auto outcome = groupDecoder->decode(groups, groupCount, job.text.data());
+        job.text.resize(kBoundaryRoom + groupCount * Decoder::kMaxBytesPerGroup);
+        const auto outcome = groupDecoder->decode(groups, groupCount, job.text.data() + kBoundaryRoom);
         job.written = outcome.written;
         job.keyWrong = outcome.keyWrong;
     };
     work.deliver = [&](std::size_t slot) {
-        const Job& job = jobs[slot];
+        Job& job = jobs[slot];
+        std::size_t textFrom = kBoundaryRoom;
         if (workersRead) {
             if (job.read.failed) return false;  // read again below, where the failure is met
-            const std::string_view piece(job.code.get(), job.read.length);
-            if (job.read.digitsAlone) {
-                decoder.checkDigits(piece);
-            } else {
-                decoder.frame(piece, nullptr);
-            }
+            const std::string_view piece(job.code.get(), job.read.kept);
+            const std::string_view boundary = decoder.checkStretch(piece, job.read.digitsAlone, job.groups);
             checkedUpTo = job.offset + static_cast<off_t>(job.read.length);
             if (!decoder.needsDecoding()) return false;
+            // The group that white space made straddle this stretch's start, decoded here.
+            if (!boundary.empty() && out) {
+                char text[kBoundaryRoom];
+                const auto outcome = groupDecoder->decode(boundary.data(), 1, text);
+                job.keyWrong = job.keyWrong || outcome.keyWrong;
+                textFrom -= outcome.written;
+                std::memcpy(job.text.data() + textFrom, text, outcome.written);
+            } else if (!boundary.empty()) {
+                job.keyWrong = job.keyWrong || groupDecoder->meetsRepeatedValue(boundary.data(), 1);
+            }
         }
         if (job.keyWrong) {
             decoder.noteKeyWrong();
             return false;
         }
-        writeFailed = out && !out->write(std::string_view(job.text.data(), job.written));
+        const std::size_t textLength = kBoundaryRoom - textFrom + job.written;
+        writeFailed = out && !out->write(std::string_view(job.text.data() + textFrom, textLength));
         return !writeFailed && !job.read.ended;
     };
     // Checking a code with a sound key takes no decoding at all: none of its groups can meet a

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "messages.h"
 
@@ -219,6 +220,14 @@ std::size_t GroupCount(std::string_view code, std::size_t width) {
     return code.size() < detail::kCodeHeaderLength ? 0 : WholeGroups(code.size() - detail::kCodeHeaderLength, width);
 }
 
+GroupSpan GroupsInStretch(std::uint64_t digitsBefore, std::size_t digits, std::size_t width) {
+    constexpr std::uint64_t header = detail::kCodeHeaderLength;
+    const std::uint64_t firstGroup =
+        digitsBefore <= header ? header : header + (digitsBefore - header + width - 1) / width * width;
+    const std::size_t from = static_cast<std::size_t>(std::min<std::uint64_t>(firstGroup - digitsBefore, digits));
+    return {from, WholeGroups(digits - from, width) * width};
+}
+
 std::string WithLineFeeds(std::string_view crLfText) {
     std::string text;
     text.reserve(crLfText.size());
@@ -257,8 +266,10 @@ std::size_t CodeStreamDecoder::check(std::string_view piece, bool digitsAlone) {
     }
     if (!needsDecoding()) return 0;
     std::size_t headerBytes = 0;
-    while (header_.size() < detail::kCodeHeaderLength && headerBytes < piece.size()) {
-        header_ += piece[headerBytes++];
+    for (std::size_t at = 0; header_.size() < detail::kCodeHeaderLength && at < piece.size(); ++at) {
+        if (IsCodeWhiteSpace(piece[at])) continue;
+        header_ += piece[at];
+        headerBytes = at + 1;
         if (header_.size() == kVersionLength && !VersionMatches(header_, decoder_->version())) {
             end_ = DecodeEnd::VersionMismatch;
             return 0;
@@ -289,7 +300,11 @@ std::size_t CodeStreamDecoder::carry(char* stretch) {
 
 std::size_t CodeStreamDecoder::frameRead(char* stretch, std::size_t held, std::size_t piece) {
     char* read = stretch + held;
-    const std::size_t headerBytes = check(std::string_view(read, piece));
+    // A clean code is looked at once: white space is searched for only where a byte is not a digit.
+    KeptBytes kept{piece, AllDigits(std::string_view(read, piece))};
+    if (!kept.digitsAlone) kept = RemoveWhiteSpace(read, piece);
+    piece = kept.length;
+    const std::size_t headerBytes = check(std::string_view(read, piece), kept.digitsAlone);
     if (!needsDecoding()) return held;
     if (headerBytes > 0) std::memmove(read, read + headerBytes, piece - headerBytes);
     return held + piece - headerBytes;
@@ -299,6 +314,16 @@ std::size_t CodeStreamDecoder::endStretch(const char* stretch, std::size_t held)
     const std::size_t whole = decoder_ ? WholeGroups(held, decoder_->codeWidth()) * decoder_->codeWidth() : 0;
     pendingGroup_.assign(stretch + whole, held - whole);
     return whole;
+}
+
+std::string_view CodeStreamDecoder::checkStretch(std::string_view piece, bool digitsAlone, GroupSpan groups) {
+    boundaryGroup_.clear();
+    const std::size_t headerBytes = check(piece, digitsAlone);
+    if (!needsDecoding()) return {};
+    pendingGroup_.append(piece.substr(headerBytes, groups.from - headerBytes));
+    if (pendingGroup_.size() == decoder_->codeWidth()) std::swap(boundaryGroup_, pendingGroup_);
+    pendingGroup_.append(piece.substr(groups.from + groups.length));
+    return boundaryGroup_;
 }
 
 std::string_view CodeStreamDecoder::feed(std::string_view piece) {

@@ -59,9 +59,10 @@ private:
 
 enum class DecodeEnd { Finished, Stopped, VersionMismatch, KeyWrong };
 
-// Decodes a whole code as a window's run does: the version test, then group after group with
-// `keepGoing` (when given) asked before every 50th group. Groups are cut with the key's code width;
-// digits left after the last whole group are ignored. `text` is replaced by what was decoded, and is
+// Decodes a whole code, its digits alone (white space already taken out), as a window's run does:
+// the version test, then group after group with `keepGoing` (when given) asked before every 50th
+// group. Groups are cut with the key's code width; digits left after the last whole group are
+// ignored. `text` is replaced by what was decoded, and is
 // empty after a version mismatch or a wrong key.
 DecodeEnd DecodeCode(const Key& key, std::string_view code, LineBreak lineBreak, std::string& text,
                      const KeepGoing& keepGoing = {});
@@ -70,6 +71,16 @@ DecodeEnd DecodeCode(const Decoder& decoder, std::string_view code, std::string&
 
 // The whole groups of a code that DecodeCode decodes with a key of this width: the steps of its run.
 std::size_t GroupCount(std::string_view code, std::size_t width);
+
+// Where the whole groups lie in a stretch of `digits` digits of a code (white space taken out) that
+// `digitsBefore` digits of the code come before: the header's digits first, then groups of `width`.
+// The stretch's digits before `from` end the header or a group begun before it; those after the
+// `length` bytes of whole groups begin a group that ends after it.
+struct GroupSpan {
+    std::size_t from = 0;
+    std::size_t length = 0;
+};
+GroupSpan GroupsInStretch(std::uint64_t digitsBefore, std::size_t digits, std::size_t width);
 
 // The decoded text as it leaves the program for a file, the clipboard or a pipe: each CR LF as LF.
 std::string WithLineFeeds(std::string_view crLfText);
@@ -99,20 +110,24 @@ public:
     // whole groups the piece completes to `groups`, and keeps a group begun at its end for the next.
     // Nothing is appended once decoding is no longer needed. Without `groups`, only checks.
     void frame(std::string_view piece, std::string* groups);
-    // The check alone of a piece the caller has found to hold digits alone (on another thread,
-    // say), without looking at its bytes again.
-    void checkDigits(std::string_view piece) { check(piece, true); }
     // The same without a copy, for a caller that reads straight into stretches of its own:
     // - carry(stretch) puts the group begun at the end of the stretch before at the front of a new
     //   one (at most the code width less one byte, for which it must have room), and gives its length;
     // - frameRead(stretch, held, piece) checks the `piece` bytes read into the stretch right after the
-    //   `held` it holds, and gives what it holds now: the header's bytes are taken out, and the piece
-    //   is dropped once decoding is no longer needed;
+    //   `held` it holds, and gives what it holds now: white space and the header's bytes are taken
+    //   out, and the piece is dropped once decoding is no longer needed;
     // - endStretch(stretch, held) keeps the group begun at the stretch's end for the next stretch, and
     //   gives the length of its whole groups.
     std::size_t carry(char* stretch);
     std::size_t frameRead(char* stretch, std::size_t held, std::size_t piece);
     std::size_t endStretch(const char* stretch, std::size_t held);
+    // For a caller whose workers read and decode the stretches themselves (on other threads, say),
+    // white space taken out and the whole groups found by GroupsInStretch: checks the next stretch
+    // in order, and gives the group that the digits before its whole groups complete with those
+    // kept from the stretches before, if they do (valid until the next call); the digits after its
+    // whole groups are kept for the next. `digitsAlone` tells that the caller found the piece to
+    // hold digits alone, whose bytes are then not looked at again.
+    std::string_view checkStretch(std::string_view piece, bool digitsAlone, GroupSpan groups);
     bool needsDecoding() const { return decoder_ && end_ == DecodeEnd::Finished && !failureSettled(); }
     // The decoder of whole groups; there only while a key was read.
     const Decoder* decoder() const { return decoder_; }
@@ -129,6 +144,7 @@ private:
     CodeChecker checker_;
     std::string header_;
     std::string pendingGroup_;
+    std::string boundaryGroup_;  // the group checkStretch() gives
     std::string groups_;
     std::string text_;
     // How decoding has gone so far, in the words DecodeCode ends with; Finished while it goes on.

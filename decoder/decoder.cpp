@@ -131,7 +131,13 @@ void TfrmDecoder::edtKeyFileChange() { bbnDecode->setEnabled(true); }
 
 bool TfrmDecoder::LoadCodeFile(const QString& fileName) {
     if (!readInputFile(fileName, values_.InitialCode)) return false;
-    if (const Failure failure = CheckCode(values_.InitialCode, CodeSource::File)) {
+    return takeInitialCode(CodeSource::File);
+}
+
+bool TfrmDecoder::takeInitialCode(CodeSource source) {
+    // A code read back from mail or chat comes wrapped and spaced: its digits alone are the code.
+    RemoveWhiteSpace(values_.InitialCode);
+    if (const Failure failure = CheckCode(values_.InitialCode, source)) {
         ShowError(*failure);
         values_.InitialCode.clear();
         return false;
@@ -164,12 +170,7 @@ void TfrmDecoder::bbnPasteClick() {
     bbnDecode->setEnabled(true);
     if (auto text = pastedBytes()) {
         values_.InitialCode = std::move(*text);
-        if (const Failure failure = CheckCode(values_.InitialCode, CodeSource::Clipboard)) {
-            ShowError(*failure);
-            values_.InitialCode.clear();
-        } else {
-            ShowInitialCode();
-        }
+        if (takeInitialCode(CodeSource::Clipboard)) ShowInitialCode();
     }
     bbnPaste->setEnabled(true);
 }

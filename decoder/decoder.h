@@ -9,6 +9,7 @@
 
 #include <string>
 
+#include "core/code_check.h"
 #include "core/key_table.h"
 #include "shell/text/byte_memo.h"
 #include "shell/desktop/file_dialog.h"
@@ -37,6 +38,9 @@ private:
     RunDesign designedRun();
 
     bool LoadCodeFile(const QString& fileName);
+    // Takes the white space out of the initial code just read or pasted and checks the rest; a code
+    // that fails is reported and emptied.
+    bool takeInitialCode(CodeSource source);
     void ShowInitialCode();
     void DecodeInitialCode();
     RunEnd decodeIntoFinalText();

@@ -1,6 +1,7 @@
 // The checks of an encoded text and the decoder on any bytes: both sources fail alike in their own
-// words, and a code fed to the streaming decoder in pieces of any sizes gives the text and the
-// sentence that decoding it whole gives.
+// words; white space anywhere changes nothing, the code reads as its other bytes alone; and a code
+// fed to the streaming decoder in pieces of any sizes, or cleaned and checked stretch by stretch as
+// the command line's workers do, gives the text and the sentence that decoding it whole gives.
 //
 // The input's last byte picks the key and the line break, the four before it the piece sizes; the
 // rest is the code. The keys and their decoders are built once: building a decoder costs far more
@@ -106,18 +107,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const LineBreak lineBreak = setup / kKeyCount % 2 == 0 ? LineBreak::CrLf : LineBreak::Lf;
     const Decoder* decoder = DecoderOf(keyIndex, lineBreak);
 
+    // What a window takes as the initial code: the bytes other than white space.
+    std::string digits = code;
+    RemoveWhiteSpace(digits);
+    for (const char c : digits) Require(!IsCodeWhiteSpace(c), "no white space is left");
+
     const Failure fileCheck = CheckCode(code, CodeSource::File);
     const Failure clipboardCheck = CheckCode(code, CodeSource::Clipboard);
     Require(fileCheck.has_value() == clipboardCheck.has_value(), "both sources fail alike");
     if (fileCheck) Require(*clipboardCheck == ClipboardWording(*fileCheck), "each source in its own words");
+    Require(fileCheck == CheckCode(digits, CodeSource::File), "the check passes over white space");
 
     Failure wholeFailure = fileCheck;
     std::string whole;
     if (decoder != nullptr) {
-        const DecodeEnd end = DecodeCode(*decoder, code, whole);
+        const DecodeEnd end = DecodeCode(*decoder, digits, whole);
         std::string paused;
         std::uint64_t lastPause = 0;
-        const DecodeEnd pausedEnd = DecodeCode(*decoder, code, paused, [&](std::uint64_t done) {
+        const DecodeEnd pausedEnd = DecodeCode(*decoder, digits, paused, [&](std::uint64_t done) {
             Require(done == lastPause + kStepsBetweenMessagePasses, "a pause every 50 groups");
             lastPause = done;
             return true;
@@ -144,5 +151,32 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const Failure streamFailure = stream->finish();
     Require(streamFailure == wholeFailure, "the stream fails with the sentence of the whole");
     if (!wholeFailure) Require(streamed == whole, "the stream gives the text of the whole");
+
+    // Stretches cleaned apart, their whole groups found from the digits before them and decoded
+    // apart, the group that straddles a stretch's start decoded on its own.
+    if (decoder == nullptr) return 0;
+    CodeStreamDecoder stretches(*decoder);
+    std::string stretched;
+    std::uint64_t digitsBefore = 0;
+    for (std::string_view rest = code; !rest.empty() && !stretches.failureSettled();) {
+        std::string stretch(rest.substr(0, pieceSizes.next() + 1));
+        rest.remove_prefix(stretch.size());
+        const KeptBytes kept = RemoveWhiteSpace(stretch.data(), stretch.size());
+        stretch.resize(kept.length);
+        const bool digitsAlone = kept.digitsAlone;
+        Require(digitsAlone == AllDigits(stretch), "what is kept is told digits alone when it is");
+        const GroupSpan groups = GroupsInStretch(digitsBefore, stretch.size(), decoder->codeWidth());
+        digitsBefore += stretch.size();
+        const std::string_view boundary = stretches.checkStretch(stretch, digitsAlone, groups);
+        if (!stretches.needsDecoding()) continue;
+        const std::size_t groupCount = groups.length / decoder->codeWidth();
+        std::string text((1 + groupCount) * Decoder::kMaxBytesPerGroup, '\0');
+        const auto straddling = decoder->decode(boundary.data(), boundary.empty() ? 0 : 1, text.data());
+        const auto inner = decoder->decode(stretch.data() + groups.from, groupCount, text.data() + straddling.written);
+        if (straddling.keyWrong || inner.keyWrong) stretches.noteKeyWrong();
+        stretched.append(text, 0, straddling.written + inner.written);
+    }
+    Require(stretches.finish() == wholeFailure, "stretches fail with the sentence of the whole");
+    if (!wholeFailure) Require(stretched == whole, "stretches give the text of the whole");
     return 0;
 }

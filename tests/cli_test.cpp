@@ -20,6 +20,9 @@
 #include <filesystem>
 #include <thread>
 
+#include "code_shapes.h"
+#include "core/code_check.h"
+#include "core/decoding.h"
 #include "core/encoding.h"
 #include "core/key_generation.h"
 #include "core/messages.h"
@@ -236,6 +239,17 @@ TEST_F(CliTest, AWrongCommandLineExitsWith2) {
         {"encode", "-k", key, "-o", "", dir.file("new.key")},
         {"decode", "-k", key, "--output=", dir.file("new.key")},
         {"encode", "-k", key, ""},
+        // The columns of --wrap: a whole number from 0 up, and for encode alone.
+        {"encode", "-k", key, "--wrap"},
+        {"encode", "-k", key, "--wrap", "-1"},
+        {"encode", "-k", key, "-w", "+3"},
+        {"encode", "-k", key, "--wrap", "1.5"},
+        {"encode", "-k", key, "--wrap", " 76"},
+        {"encode", "-k", key, "--wrap", "0x10"},
+        {"encode", "-k", key, "--wrap="},
+        {"encode", "-k", key, "--wrap", "seventy"},
+        {"decode", "-k", key, "--wrap", "76"},
+        {"newkey", "--wrap", "76", dir.file("new.key")},
     };
     for (const auto& args : cases) {
         SCOPED_TRACE(::testing::PrintToString(args));
@@ -327,6 +341,107 @@ TEST_F(CliTest, Byte26EndsWhatIsReadAndWhatFollowsIsCounted) {
     }
 }
 
+// A code read back from mail, chat and paper: white space anywhere is passed over, from a file read
+// twice, into a file and from a pipe held back; any other byte is still a wrong format, and nothing
+// is written then.
+TEST_F(CliTest, CodesThatTravelDecodeAsTheirDigitsAlone) {
+    const std::string text = "Dear Ann,\nthe parcel left on Tuesday; the key is where we said.\n\tYours, Bo.\n";
+    for (const testing::CodeShape& shape : testing::ShapesOf(CodeOf(text, key))) {
+        const std::string stored = Given("shape.etx", shape.bytes);
+        const bool passes = shape.verdict == testing::ShapeVerdict::AsTheDigits;
+        const std::string sentence = shape.verdict == testing::ShapeVerdict::Nothing ? Line(messages::kNothingToLoad)
+                                                                                     : Line(messages::kLoadWrongFormat);
+        SCOPED_TRACE(shape.name);
+        const Outcome fromFile = Veskarin({"decode", "-k", key, stored});
+        const Outcome intoFile = Veskarin({"decode", "-k", key, "-o", dir.file("out.txt"), stored});
+        const Outcome fromPipe = ThroughPipes({"decode", "-k", key}, shape.bytes);
+        for (const Outcome& run : {fromFile, fromPipe}) {
+            EXPECT_EQ(run.status, passes ? 0 : 1);
+            EXPECT_EQ(run.out, passes ? text : "");
+            EXPECT_EQ(run.err, passes ? "" : sentence);
+        }
+        EXPECT_EQ(intoFile.status, passes ? 0 : 1);
+        EXPECT_EQ(passes ? ReadFile(dir.file("out.txt")) : intoFile.err, passes ? text : sentence);
+        std::filesystem::remove(dir.file("out.txt"));
+    }
+
+    // The end mark still ends the code, what follows it counted: a line break before it too.
+    const std::string wrapped = testing::Wrapped(CodeOf(text, key), 76, "\r\n");
+    const Outcome marked = Veskarin({"decode", "-k", key, Given("marked.etx", wrapped + "\x1a\r\n")});
+    EXPECT_EQ(marked.status, 0);
+    EXPECT_EQ(marked.out, text);
+    EXPECT_EQ(marked.err, "2 bytes after the end mark (byte 26) were left out.\n");
+}
+
+// A wrapped code of many of the program's own stretches: the text whole, and not a byte of it on
+// standard output when the last line holds a wrong byte.
+TEST_F(CliTest, ALongWrappedCodeDecodesWholeOrWritesNothing) {
+    std::string text;
+    for (int i = 0; text.size() < 600000; ++i) text += "Line " + std::to_string(i) + " of a long letter.\n";
+    const std::string wrapped = testing::Wrapped(CodeOf(text, key), 76, "\r\n");
+    for (const std::string& ending : {std::string(), std::string(">\r\n")}) {
+        SCOPED_TRACE(ending.empty() ? "good" : "a quote mark on the last line");
+        const std::string stored = Given("long.etx", wrapped + ending);
+        const Outcome fromFile = Veskarin({"decode", "-k", key, stored});
+        const Outcome fromPipe = ThroughPipes({"decode", "-k", key}, wrapped + ending);
+        for (const Outcome& run : {fromFile, fromPipe}) {
+            EXPECT_EQ(run.status, ending.empty() ? 0 : 1);
+            EXPECT_TRUE(run.out == (ending.empty() ? text : "")) << run.out.size() << " bytes written";
+        }
+    }
+}
+
+TEST_F(CliTest, EncodeWrapsTheCodeAsBase64Does) {
+    const std::string text = Given("letter.txt", "Dear Ann,\r\nsee you at noon.\n");  // 27 characters
+    struct Case {
+        std::vector<std::string> options;
+        std::size_t columns;  // 0: no line feed at all
+    };
+    const Case cases[] = {
+        {{}, 0},
+        {{"--wrap", "0"}, 0},
+        {{"--wrap", "76"}, 76},
+        {{"-w", "1"}, 1},
+        {{"--wrap=7"}, 7},
+        {{"--wrap", "4"}, 4},      // the code's 112 digits fill every line: no empty line after them
+        {{"--wrap", "112"}, 112},  // one full line
+        {{"--wrap", "007"}, 7},
+        {{"--wrap", "99999999999999999999999"}, 1000},  // beyond any code: one line
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.options));
+        std::vector<std::string> args{"encode", "-k", key};
+        args.insert(args.end(), c.options.begin(), c.options.end());
+        args.push_back(text);
+        const Outcome run = Veskarin(args);
+        ASSERT_EQ(run.status, 0) << run.err;
+        std::string digits = run.out;
+        RemoveWhiteSpace(digits);
+        ASSERT_EQ(digits.size(), 4u + 4u * 27u);
+        EXPECT_EQ(run.out, c.columns == 0 ? digits : testing::Wrapped(digits, c.columns, "\n"));
+        const Outcome decoded = Veskarin({"decode", "-k", key, "-"}, Given("wrapped.etx", run.out));
+        EXPECT_EQ(decoded.out, "Dear Ann,\nsee you at noon.\n");
+    }
+}
+
+// The encoder works in stretches of the text: the line length runs on across them, the header's
+// digits counted, into a file and through pipes.
+TEST_F(CliTest, AWrappedCodeRunsOnAcrossTheEncodersStretches) {
+    std::string text;
+    for (int i = 0; text.size() < 500000; ++i) text += "Line " + std::to_string(i) + ",\r\nand its end.\n";
+    const std::string letter = Given("long.txt", text);
+    ASSERT_EQ(Veskarin({"encode", "-k", key, "--wrap", "76", "-o", dir.file("long.etx"), letter}).status, 0);
+    const Outcome piped = ThroughPipes({"encode", "-k", key, "-w", "76"}, text);
+    ASSERT_EQ(piped.status, 0);
+    for (const std::string& code : {ReadFile(dir.file("long.etx")), piped.out}) {
+        std::string digits = code;
+        RemoveWhiteSpace(digits);
+        EXPECT_TRUE(code == testing::Wrapped(digits, 76, "\n")) << "not wrapped at 76 throughout";
+        const Outcome decoded = ThroughPipes({"decode", "-k", key}, code);
+        EXPECT_TRUE(decoded.out == WithLineFeeds(text));
+    }
+}
+
 TEST_F(CliTest, AnEmptyTextEncodesToNothing) {
     for (const std::string_view text : {"",
                                         "\x1a"
@@ -334,6 +449,9 @@ TEST_F(CliTest, AnEmptyTextEncodesToNothing) {
         const Outcome toStdout = Veskarin({"encode", "-k", key}, Given("in.txt", text));
         EXPECT_EQ(toStdout.status, 0);
         EXPECT_EQ(toStdout.out, "");
+        const Outcome wrapped = Veskarin({"encode", "-k", key, "--wrap", "76"}, dir.file("in.txt"));
+        EXPECT_EQ(wrapped.status, 0);
+        EXPECT_EQ(wrapped.out, "") << "no line of its own";
         ASSERT_EQ(Veskarin({"encode", "-k", key, "-o", dir.file("out.etx")}, dir.file("in.txt")).status, 0);
         EXPECT_EQ(ReadFile(dir.file("out.etx")), "");
     }
@@ -371,11 +489,14 @@ TEST_F(CliTest, AFailureWritesNothing) {
         {"decode, damaged key", {"decode", "-k", damaged, good}, messages::kKeyFileUnreadable},
         {"decode, no input", {"decode", "-k", sequential, missing}, messages::kCannotOpenFile},
         {"decode, empty code", {"decode", "-k", sequential, Given("empty.etx", "")}, messages::kNothingToLoad},
-        {"decode, line end",
-         {"decode", "-k", sequential, Given("crlf.etx", code + "\r\n")},
+        {"decode, white space alone",
+         {"decode", "-k", sequential, Given("blank.etx", " \r\n\t\n")},
+         messages::kNothingToLoad},
+        {"decode, a quote mark",
+         {"decode", "-k", sequential, Given("quoted.etx", "> " + code + "\n")},
          messages::kLoadWrongFormat},
-        {"decode, line end before the missing key",
-         {"decode", "-k", missing, dir.file("crlf.etx")},
+        {"decode, a quote mark before the missing key",
+         {"decode", "-k", missing, dir.file("quoted.etx")},
          messages::kLoadWrongFormat},
         {"decode, one digit", {"decode", "-k", sequential, Given("1.etx", "1")}, messages::kLoadWrongFormat},
         {"decode, two digits", {"decode", "-k", sequential, Given("01.etx", "01")}, messages::kLoadWrongFormat},
@@ -390,7 +511,7 @@ TEST_F(CliTest, AFailureWritesNothing) {
         {"decode, bad code from standard input",
          {"decode", "-k", sequential},
          messages::kLoadWrongFormat,
-         dir.file("crlf.etx")},
+         dir.file("quoted.etx")},
         {"decode, key of another version", {"decode", "-k", otherVersion, good}, messages::kKeyVersionMismatch},
         {"decode, repeated key code met",
          {"decode", "-k", repeatKey, Given("meets.etx", CodeOf("BAB", sequential).substr(0, 8) + "2155")},

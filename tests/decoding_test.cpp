@@ -6,6 +6,7 @@
 #include "core/decoding.h"
 #include "core/encoding.h"
 #include "core/messages.h"
+#include "code_shapes.h"
 #include "test_support.h"
 
 namespace veskarin {
@@ -216,9 +217,14 @@ TEST_F(DecodingTest, AStreamReportsTheFailureAUserMeetsFirst) {
     const PriorityCase cases[] = {
         {"all well", fine, good, std::nullopt},
         {"nothing, no key", "", missing, messages::kNothingToLoad},
-        {"line end, no key", fine + "\r\n", missing, messages::kLoadWrongFormat},
-        {"line end, repeated code met", meetsRepeat + "\n", repeat, messages::kLoadWrongFormat},
-        {"line end, other version", fine + "\n", otherVersion, messages::kLoadWrongFormat},
+        {"quote mark, no key", "> " + fine, missing, messages::kLoadWrongFormat},
+        {"letter, repeated code met", meetsRepeat + "\nx", repeat, messages::kLoadWrongFormat},
+        {"letter, other version", fine + "x\n", otherVersion, messages::kLoadWrongFormat},
+        // White space is passed over: a line end leaves the code as good as without it.
+        {"line end, no key", fine + "\r\n", missing, messages::kKeyFileNotFound},
+        {"line end, repeated code met", meetsRepeat + "\n", repeat, messages::kKeyFileWrong},
+        {"line end, other version", fine + "\n", otherVersion, messages::kKeyVersionMismatch},
+        {"white space alone, no key", " \r\n", missing, messages::kNothingToLoad},
         {"width not dividing, repeated code met", meetsRepeat + "12", repeat, messages::kLoadWrongFormat},
         {"code of another version, no key", "0214" + fine.substr(4), missing, messages::kLoadWrongVersion},
         {"good code, no key", fine, missing, messages::kKeyFileNotFound},
@@ -232,6 +238,75 @@ TEST_F(DecodingTest, AStreamReportsTheFailureAUserMeetsFirst) {
         for (std::size_t size = 1; size <= 7; ++size) {
             SCOPED_TRACE(::testing::Message() << c.name << ", pieces of " << size);
             EXPECT_EQ(DecodeInPieces(c.key, c.code, size).failure, c.failure);
+        }
+    }
+}
+
+// White space anywhere in a code, in the header too, in pieces of any size: the text and the
+// sentence of its digits alone.
+TEST_F(DecodingTest, AStreamPassesOverWhiteSpaceAsTheDigitsAloneDecode) {
+    const Result<Key> good(key), repeat(repeatKey);
+    const std::string fine = CodeOf({Group('A'), Group('\r'), Group('B', 7), Group('\t', 35)});
+    const std::string meetsRepeat = CodeOf({Group('B'), Group('A', 1), Group('B')});
+    const std::string codes[] = {
+        testing::Wrapped(fine, 1, "\r\n"),      testing::Wrapped(fine, 3, "\n", "  "),
+        " \t" + testing::Spaced(fine) + "\n\n", testing::Wrapped(meetsRepeat, 5, "\n"),
+        testing::Wrapped(fine, 6, " ") + "1",
+    };
+    for (const std::string& code : codes) {
+        std::string digits = code;
+        RemoveWhiteSpace(digits);
+        for (const Result<Key>* each : {&good, &repeat}) {
+            std::string expected;
+            const DecodeEnd end = DecodeCode(each->value(), digits, LineBreak::Lf, expected);
+            Failure failure = CheckCode(digits, CodeSource::File);
+            if (!failure) failure = DecodeFailure(end);
+            for (std::size_t size = 1; size <= 9; ++size) {
+                SCOPED_TRACE(::testing::Message() << ::testing::PrintToString(code) << ", pieces of " << size);
+                const StreamOutcome outcome = DecodeInPieces(*each, code, size);
+                EXPECT_EQ(outcome.failure, failure);
+                if (!failure) {
+                    EXPECT_EQ(outcome.text, expected);
+                }
+            }
+        }
+    }
+}
+
+// The way the command line's workers go through a file: each stretch cleaned of white space on its
+// own, its whole groups found from the digits before it and decoded apart, the group that straddles
+// its start completed and given back in order. Stretches of every size from one byte.
+TEST_F(DecodingTest, StretchesCleanedApartDecodeAsTheWholeCode) {
+    const Decoder decoder(key, LineBreak::Lf);
+    std::string fine = "0114";
+    for (const char c : std::string("A wrapped letter,\r\n\tread back from mail.")) fine += Group(c, 1 + c % 35);
+    for (const std::string& code : {testing::Wrapped(fine, 7, "\r\n"), " 0 1\n1 4" + testing::Spaced(fine.substr(4)),
+                                    fine + std::string(40, ' ')}) {
+        std::string expected;
+        std::string digits = code;
+        RemoveWhiteSpace(digits);
+        ASSERT_EQ(DecodeCode(decoder, digits, expected), DecodeEnd::Finished);
+        for (std::size_t size = 1; size <= code.size(); ++size) {
+            SCOPED_TRACE(::testing::Message() << ::testing::PrintToString(code) << ", stretches of " << size);
+            CodeStreamDecoder stream(decoder);
+            std::uint64_t digitsBefore = 0;
+            std::string text;
+            for (std::size_t at = 0; at < code.size(); at += size) {
+                std::string stretch = code.substr(at, size);
+                const KeptBytes kept = RemoveWhiteSpace(stretch.data(), stretch.size());
+                stretch.resize(kept.length);
+                const bool digitsAlone = kept.digitsAlone;
+                const GroupSpan groups = GroupsInStretch(digitsBefore, stretch.size(), 4);
+                digitsBefore += stretch.size();
+                const std::string_view boundary = stream.checkStretch(stretch, digitsAlone, groups);
+                std::string decoded((1 + groups.length / 4) * Decoder::kMaxBytesPerGroup, '\0');
+                std::size_t written = decoder.decode(boundary.data(), boundary.size() / 4, decoded.data()).written;
+                written +=
+                    decoder.decode(stretch.data() + groups.from, groups.length / 4, decoded.data() + written).written;
+                text.append(decoded, 0, written);
+            }
+            EXPECT_FALSE(stream.finish());
+            EXPECT_EQ(text, expected);
         }
     }
 }

@@ -5,10 +5,15 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <random>
 #include <thread>
+#include <vector>
 
 #include "cli/stretches.h"
 #include "core/encoding.h"
+#include "code_shapes.h"
+#include "core/code_check.h"
 #include "core/messages.h"
 #include "test_support.h"
 
@@ -242,6 +247,152 @@ TEST_F(StretchesTest, TheEndMarkEndsTheCodeInAnyStretch) {
             if (failure) continue;
             EXPECT_EQ(decoded.text, expected);
             EXPECT_EQ(decoded.bytesAfterMark, 10u);
+        }
+    }
+}
+
+// White space at the given places of the stored bytes: `run` begins at each of `places` (in order)
+// in what is returned, the code's bytes filling in between.
+std::string WithWhiteSpaceAt(std::string_view code, const std::vector<std::size_t>& places, std::string_view run) {
+    std::string stored;
+    for (const std::size_t place : places) {
+        if (place < stored.size()) continue;  // within the run before
+        const std::size_t take = std::min(place - stored.size(), code.size());
+        stored.append(code.substr(0, take));
+        code.remove_prefix(take);
+        stored.append(run);
+    }
+    return stored.append(code);
+}
+
+// The code's text, what a window decodes of its digits alone, or its failure.
+struct Expected {
+    std::string text;
+    Failure failure;
+};
+Expected AsTheWindowsDecode(const Key& key, std::string_view stored) {
+    std::string digits(stored.substr(0, stored.find(static_cast<char>(kEndOfTextMark))));
+    RemoveWhiteSpace(digits);
+    Expected expected{{}, CheckCode(digits, CodeSource::File)};
+    if (!expected.failure) expected.failure = DecodeFailure(DecodeCode(key, digits, LineBreak::Lf, expected.text));
+    return expected;
+}
+
+TEST_F(StretchesTest, WrappedCodesDecodeAsTheirDigitsAlone) {
+    std::string text;
+    for (int i = 0; text.size() < 700; ++i) text += "Line " + std::to_string(i) + ",\tread back from mail.\r\n";
+    const std::string code = EncodeInStretches(text, Small(64));
+    for (const std::size_t columns : {1, 3, 64, 76}) {
+        for (const std::string_view lineEnd : {"\n", "\r\n"}) {
+            const std::string stored = testing::Wrapped(code, columns, lineEnd);
+            for (const std::size_t stretch : {1, 5, 19, 64}) {
+                for (const Via via : {Via::File, Via::Pipe}) {
+                    SCOPED_TRACE(::testing::Message()
+                                 << columns << " columns, " << lineEnd.size() << "-byte line end, " << stretch
+                                 << "-byte text stretches, " << (via == Via::File ? "from a file" : "from a pipe"));
+                    const Decoded decoded = DecodeInStretches(stored, Small(stretch), via);
+                    EXPECT_FALSE(decoded.failure) << *decoded.failure;
+                    EXPECT_TRUE(decoded.text == WithLfOnly(text)) << decoded.text.size() << " bytes";
+                    EXPECT_FALSE(DecodeInStretches(stored, Small(stretch), via, true).failure);
+                }
+            }
+        }
+    }
+}
+
+// The workers of a file read stretches at fixed places: the header and 20 bytes, then 20 bytes each.
+// White space that begins at each of those boundaries, or up to three bytes before or after it,
+// shifts every group after it; so does white space that fills whole stretches, at the start, in the
+// middle or at the end. A wrong byte behind such white space is still found.
+TEST_F(StretchesTest, WhiteSpaceAroundEveryStretchBoundaryChangesNothing) {
+    const cli::StretchSettings settings = Small(5);
+    const std::string text = "Stretch after stretch of a wrapped code, read by the workers.\r\nYours, Bo.";
+    const std::string code = EncodeInStretches(text, settings);
+    std::vector<std::string> stored;
+    for (const std::string_view run : {" ", "\r\n", "\t \n", "\n\n\n\n\n\n\n"}) {
+        for (int shift = -3; shift <= 3; ++shift) {
+            std::vector<std::size_t> places;
+            for (std::size_t boundary = 4; boundary < 2 * code.size(); boundary += 20) {
+                if (static_cast<int>(boundary) + shift >= 0) places.push_back(boundary + shift);
+            }
+            stored.push_back(WithWhiteSpaceAt(code, places, run));
+        }
+    }
+    stored.push_back(code + std::string(20, ' ') + "\r\n" + std::string(40, '\n'));  // last stretches all white space
+    stored.push_back(std::string(47, ' ') + code);                                   // so the first, header and all
+    stored.push_back(code.substr(0, 30) + std::string(60, '\t') + code.substr(30));
+    stored.push_back(testing::Wrapped(code, 3, "\n") + std::string(45, '\n') + ">");
+    stored.push_back(WithWhiteSpaceAt(code + "x", {23, 24, 43, 44}, "\r\n"));
+    for (const std::string& each : stored) {
+        const Expected expected = AsTheWindowsDecode(key, each);
+        for (const Via via : {Via::File, Via::Pipe}) {
+            SCOPED_TRACE(::testing::Message()
+                         << ::testing::PrintToString(each) << (via == Via::File ? " from a file" : " from a pipe"));
+            const Decoded decoded = DecodeInStretches(each, settings, via);
+            EXPECT_EQ(decoded.failure, expected.failure);
+            if (!expected.failure) {
+                EXPECT_EQ(decoded.text, expected.text);
+            }
+            EXPECT_EQ(DecodeInStretches(each, settings, via, true).failure, expected.failure);
+        }
+    }
+}
+
+// Random codes in random shapes, cut into random stretches: the same text and sentence as from a
+// single stretch, and as the windows decode the digits alone.
+TEST_F(StretchesTest, AnyCutAgreesWithASingleStretch) {
+    cli::StretchSettings single;
+    single.codeBytes = 1 << 20;
+    single.workers = 1;
+    single.slots = 2;
+    KeyCodes codes = testing::SequentialCodes();
+    codes[CellIndex(kTabRow, 1)] = codes[CellIndex(RowOfByte('A'), 1)];
+    WriteFile(dir.file("repeat.key"), RenderKeyFile(codes));
+    const Key repeatKey = LoadKeyFile(dir.file("repeat.key"), KeyUse::Decoding).value();
+    const std::string whiteSpace = " \t\r\n";
+    std::mt19937 random(22);
+    for (int round = 0; round < 150; ++round) {
+        std::string text(random() % 120, '\0');
+        for (char& c : text) c = static_cast<char>(random() % 4 == 0 ? "\r\n\tA"[random() % 4] : 32 + random() % 224);
+        std::string stored = EncodeInStretches(text, Small(1 + random() % 40));
+        if (random() % 2 == 0) {
+            const std::size_t columns = 1 + random() % 80;
+            stored =
+                testing::Wrapped(stored, columns, random() % 2 == 0 ? "\n" : "\r\n", random() % 4 == 0 ? "\t" : "");
+        }
+        const std::size_t sprinkled = random() % 3 == 0 ? random() % 40 : 0;
+        for (std::size_t i = 0; i < sprinkled; ++i) {
+            const std::string run(1 + random() % 30, whiteSpace[random() % whiteSpace.size()]);
+            stored.insert(random() % (stored.size() + 1), run);
+        }
+        if (random() % 8 == 0) stored.insert(random() % (stored.size() + 1), std::string(1, "x>\xa0\v"[random() % 4]));
+        if (random() % 8 == 0) stored.insert(random() % (stored.size() + 1), std::string(1, kEndOfTextMark));
+        if (!stored.empty() && random() % 8 == 0)
+            stored.erase(random() % stored.size(), 1);  // a digit short, or a line end
+        const bool withRepeat = random() % 6 == 0;
+        const Key& usedKey = withRepeat ? repeatKey : key;
+
+        cli::StretchSettings cut;
+        cut.codeBytes = 1 + random() % 64;
+        cut.workers = 1 + random() % 3;
+        cut.slots = cut.workers + random() % 3;
+        const Via via = random() % 2 == 0 ? Via::File : Via::Pipe;
+        const bool checkOnly = random() % 4 == 0;
+        SCOPED_TRACE(::testing::Message()
+                     << "round " << round << ", " << ::testing::PrintToString(stored) << ", stretches of "
+                     << cut.codeBytes << (via == Via::File ? " from a file" : " from a pipe"));
+        const Decoded whole = DecodeInStretches(stored, single, via, checkOnly, Result<Key>(usedKey));
+        const Decoded decoded = DecodeInStretches(stored, cut, via, checkOnly, Result<Key>(usedKey));
+        EXPECT_EQ(decoded.failure, whole.failure);
+        // What a failing run wrote before its failure was found never leaves the program.
+        if (!whole.failure) {
+            EXPECT_EQ(decoded.text, whole.text);
+            EXPECT_EQ(decoded.bytesAfterMark, whole.bytesAfterMark);
+        }
+        const Expected expected = AsTheWindowsDecode(usedKey, stored);
+        EXPECT_EQ(whole.failure, expected.failure);
+        if (!expected.failure && !checkOnly) {
+            EXPECT_EQ(whole.text, expected.text);
         }
     }
 }

@@ -1,6 +1,8 @@
 // The decoder's main window: start-up, loading and pasting a code with their checks, copy, save.
 #include <QProgressBar>
+#include <QStringDecoder>
 
+#include "code_shapes.h"
 #include "decoder_test_support.h"
 
 namespace veskarin::testing {
@@ -51,8 +53,10 @@ struct CheckCase {
 const CheckCase kChecks[] = {
     {"Empty", "", "There's nothing to load.", "There's nothing to paste."},
     {"Letter", "0114123x", "Unable to load the file. Wrong format.", "Unable to paste the code. Wrong format."},
-    {"LineEndAtTheEnd", "01141234\r\n", "Unable to load the file. Wrong format.",
+    {"LetterAfterALineEnd", "01141234\r\nx", "Unable to load the file. Wrong format.",
      "Unable to paste the code. Wrong format."},
+    {"WhiteSpaceAlone", " \r\n\t", "There's nothing to load.", "There's nothing to paste."},
+    {"SpacedOneDigit", " 1\n", "Unable to load the file. Wrong format.", "Unable to paste the code. Wrong format."},
     {"OneDigit", "1", "Unable to load the file. Wrong format.", "Unable to paste the code. Wrong format."},
     {"OtherDigit", "2", "Unable to load the file. Wrong version.", "Unable to paste the code. Wrong version."},
     {"TwoDigits", "02", "Unable to load the file. Wrong version.", "Unable to paste the code. Wrong version."},
@@ -93,6 +97,59 @@ TEST_P(CodeChecks, PastedCodeIsRefusedAndPasteStaysUsable) {
 
 INSTANTIATE_TEST_SUITE_P(Codes, CodeChecks, ::testing::ValuesIn(kChecks),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A code read back from mail, chat and paper, loaded and pasted: its digits alone are the initial
+// code, shown in the memo, counted for the run and decoded; any other byte is still refused.
+class CodeShapes : public DecoderTest, public ::testing::WithParamInterface<int> {
+protected:
+    const std::string text = "Dear Ann,\r\nthe parcel left on Tuesday; the key is where we said.\r\n\tYours, Bo.";
+
+    void expectTaken(const CodeShape& shape, const std::string& digits, const char* fileSentence,
+                     const char* pasteSentence, bool pasted) {
+        const bool passes = shape.verdict == ShapeVerdict::AsTheDigits;
+        if (passes) {
+            EXPECT_FALSE(messageWindow().isVisible()) << sentenceShown().toStdString();
+            EXPECT_EQ(decoder().values().InitialCode, digits);
+            EXPECT_EQ(memoBytes("mmoCode"), digits);
+            click("bbnDecode");
+            EXPECT_EQ(decoder().values().FinalText, text);
+            EXPECT_EQ(control<QProgressBar>("prbDecoding")->maximum(), static_cast<int>((digits.size() - 4) / 4));
+            return;
+        }
+        const bool nothing = shape.verdict == ShapeVerdict::Nothing;
+        EXPECT_EQ(sentenceShown(), pasted ? (nothing ? "There's nothing to paste." : pasteSentence)
+                                          : (nothing ? "There's nothing to load." : fileSentence));
+        EXPECT_EQ(decoder().values().InitialCode, "");
+        EXPECT_EQ(memoBytes("mmoCode"), "01141234") << "the memo keeps what it showed";
+    }
+};
+
+TEST_P(CodeShapes, LoadedAndPastedAlike) {
+    start();
+    chooseKey();
+    const std::string digits = encode(text);
+    const CodeShape shape = ShapesOf(digits).at(static_cast<std::size_t>(GetParam()));
+    SCOPED_TRACE(shape.name);
+
+    loadCode("01141234");
+    loadCode(shape.bytes, QStringLiteral("shape.etx"));
+    expectTaken(shape, digits, "Unable to load the file. Wrong format.", nullptr, false);
+
+    messageWindow().close();
+    desktop.clipboard = QStringLiteral("01141234");
+    click("bbnPaste");
+    // The clipboard holds the shape's characters, a byte-order mark at the start too.
+    QStringDecoder characters(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
+    desktop.clipboard = characters(QByteArrayView(shape.bytes.data(), static_cast<qsizetype>(shape.bytes.size())));
+    click("bbnPaste");
+    expectTaken(shape, digits, nullptr, "Unable to paste the code. Wrong format.", true);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, CodeShapes,
+                         ::testing::Range(0, static_cast<int>(ShapesOf("01141234123412341234").size())),
+                         [](const auto& info) {
+                             return std::string(ShapesOf("01141234123412341234")[info.param].name);
+                         });
 
 TEST_F(MainWindow, AnEndMarkEndsWhatIsReadOfAFile) {
     start();

@@ -1,6 +1,7 @@
 // The decoder's own side of its command line: the names its quick run writes, a code named like its
 // target, a code or a key version that fails, and opening a code. What both programs' quick runs
 // share is tested over both in tests/faults/quick_run_test.cpp.
+#include "code_shapes.h"
 #include "decoder_test_support.h"
 
 namespace veskarin::testing {
@@ -69,11 +70,43 @@ TEST_F(QuickDecoding, FailuresLeaveTheirMessageWriteNothingAndClosingItEnds) {
     }
 }
 
+// Codes read back from mail and chat in one quick run: each shape of white space decoded as its
+// digits alone, a wrong byte among white space still listed as a wrong format.
+TEST_F(QuickDecoding, CodesThatTravelDecodeAsTheirDigitsAlone) {
+    const std::string text = "Dear Ann,\r\nsee you at noon.\r\n\tBo";
+    QStringList files;
+    std::vector<std::string> passing;
+    QString failures;
+    for (const CodeShape& shape : ShapesOf(encode(text))) {
+        const std::string name = shape.name;
+        sandbox.writeBytes(QString::fromStdString(name + ".etx"), shape.bytes);
+        files << QString::fromStdString(name + ".etx");
+        if (shape.verdict == ShapeVerdict::AsTheDigits) {
+            passing.push_back(name);
+            continue;
+        }
+        failures += QString::fromStdString((failures.isEmpty() ? "" : "\n") + name + ".etx: ") +
+                    (shape.verdict == ShapeVerdict::Nothing ? "There's nothing to load."
+                                                            : "Unable to load the file. Wrong format.");
+    }
+    desktop.answer("dlgLoadKey", key);
+    start(QStringList{"DECODE"} + files);
+    for (const std::string& name : passing) {
+        EXPECT_EQ(sandbox.readBytes(QString::fromStdString(name + ".txt")), "Dear Ann,\nsee you at noon.\n\tBo")
+            << name;
+    }
+    EXPECT_EQ(sentenceShown(), failures);
+}
+
 TEST_F(QuickDecoding, AFileAloneOpensInTheNormalWindow) {
     sandbox.writeBytes("letter.etx", "01141234");
     start({"letter.etx"});
     EXPECT_TRUE(decoder().state().OpenFileMode);
     EXPECT_EQ(memoBytes("mmoCode"), "01141234");
+
+    sandbox.writeBytes("wrapped.etx", "0114\r\n1234\r\n");
+    start({"wrapped.etx"});
+    EXPECT_EQ(memoBytes("mmoCode"), "01141234") << "the digits alone";
 
     sandbox.writeBytes("bad.etx", "0114123");
     start({"bad.etx"});

@@ -11,6 +11,7 @@
 
 #include <functional>
 
+#include "code_shapes.h"
 #include "program_test.h"
 #include "shell/text/byte_memo.h"
 
@@ -200,6 +201,17 @@ TEST_F(DecoderFileDrops, ACodeThatFailsItsCheckShowsItsSentence) {
         EXPECT_EQ(input(), "");
         EXPECT_EQ(control<ByteMemo>("mmoCode")->bytes(), sandbox.readBytes(good)) << "the memo keeps what it showed";
     }
+}
+
+TEST_F(DecoderFileDrops, AWrappedCodeLoadsAsItsDigitsAlone) {
+    setProgram(Program::Decoder);
+    startShown();
+    const std::string digits = sandbox.readBytes(writeInputFile("good", "good text"));
+    sandbox.writeBytes("wrapped.etx", Wrapped(digits, 76, "\r\n"));
+    ASSERT_TRUE(dropOn(&window(), *DraggedFiles({sandbox.path("wrapped.etx")})));
+    EXPECT_EQ(sentence(), "");
+    EXPECT_EQ(input(), digits);
+    EXPECT_EQ(control<ByteMemo>("mmoCode")->bytes(), digits);
 }
 
 }  // namespace
