@@ -1,6 +1,8 @@
 // The decoder's own side of its command line: the names its quick run writes, a code named like its
 // target, a code or a key version that fails, and opening a code. What both programs' quick runs
 // share is tested over both in tests/faults/quick_run_test.cpp.
+#include <QListWidget>
+
 #include "code_shapes.h"
 #include "decoder_test_support.h"
 
@@ -95,7 +97,13 @@ TEST_F(QuickDecoding, CodesThatTravelDecodeAsTheirDigitsAlone) {
         EXPECT_EQ(sandbox.readBytes(QString::fromStdString(name + ".txt")), "Dear Ann,\nsee you at noon.\n\tBo")
             << name;
     }
-    EXPECT_EQ(sentenceShown(), failures);
+    // The files that failed are in the account at the end, one a line.
+    QWidget* account = liveWindow("frmAccount");
+    ASSERT_NE(account, nullptr);
+    QStringList lines;
+    auto* list = account->findChild<QListWidget*>("lstAccount");
+    for (int row = 0; row < list->count(); ++row) lines << list->item(row)->text();
+    EXPECT_EQ(lines.join('\n'), failures);
 }
 
 TEST_F(QuickDecoding, AFileAloneOpensInTheNormalWindow) {
