@@ -11,7 +11,8 @@
 #                                             pipe alone (cat | cat): the pipe's reader shares the
 #                                             cores, so the pipe is held to that floor, like with like
 #   veskarin decode -o of the code   against  veskarin decode -o of the same code wrapped at 76
-#   wrapped at 76 columns                     columns (fold -w 76, a final LF), as a mail brings it
+#   wrapped at 76 columns                     columns (fold -w 76, a final LF), as a mail brings it;
+#                                             the two run in turns, and the median ratio counts
 # and prints the ratios the command line is held to, with the peak memory of each veskarin run
 # (through /usr/bin/time -v, when installed).
 #
@@ -48,17 +49,33 @@ text_size=$(stat -c %s text.txt)
 tr -d '\r' < text.txt > expected.txt  # every CR here is followed by LF
 "$veskarin" newkey bench.key
 
+once() {  # wall time of one run of "$@", output flushed; prints seconds
+  local start end
+  cat text.txt code.etx wrapped.etx > /dev/null 2>&1 || true  # every input in the page cache, as for the first
+  sync
+  start=$(date +%s.%N)
+  "$@"
+  end=$(date +%s.%N)
+  awk -v e="$end" -v s="$start" 'BEGIN { printf "%.3f", e - s }'
+}
+
 seconds() {  # best wall time of "$@" over $runs runs, output flushed; prints seconds
-  local best="" start end
+  local best="" t
   for _ in $(seq "$runs"); do
-    cat text.txt code.etx wrapped.etx > /dev/null 2>&1 || true  # every input in the page cache, as for the first
-    sync
-    start=$(date +%s.%N)
-    "$@"
-    end=$(date +%s.%N)
-    best=$(awk -v e="$end" -v s="$start" -v b="$best" 'BEGIN { t = e - s; print (b == "" || t < b) ? t : b }')
+    t=$(once "$@")
+    best=$(awk -v t="$t" -v b="$best" 'BEGIN { print (b == "" || t < b) ? t : b }')
   done
   printf '%.3f' "$best"
+}
+
+paired_ratio() {  # the median over $runs runs of the time of $1 over that of $2, run in turns so
+  local ratios="" a b  # that both meet the same load of a shared machine
+  for _ in $(seq "$runs"); do
+    a=$(once "$1")
+    b=$(once "$2")
+    ratios="$ratios $(awk -v a="$a" -v b="$b" 'BEGIN { print a / b }')"
+  done
+  printf '%s\n' $ratios | sort -g | awk '{ r[NR] = $1 } END { printf "%.2f", NR % 2 ? r[(NR + 1) / 2] : (r[NR / 2] + r[NR / 2 + 1]) / 2 }'
 }
 
 peak_kib() {  # peak resident memory of "$@" in KiB, or "" without /usr/bin/time
@@ -93,6 +110,7 @@ cmp -s decoded.txt expected.txt || { echo "FAILED: the decoded text differs from
 # in the page cache in smaller pages, which alone costs the kernel's reading more.
 { fold -w 76 code.etx; echo; } > wrapped.tmp && cat wrapped.tmp > wrapped.etx && rm wrapped.tmp
 t_wrapped=$(seconds decode_wrapped)
+r_wrapped=$(paired_ratio decode_wrapped decode)
 cmp -s decoded.txt expected.txt || { echo "FAILED: the text decoded from the wrapped code differs" >&2; exit 1; }
 t_pipe=$(seconds decode_to_pipe)
 t_null=$(seconds decode_to_null)
@@ -146,6 +164,7 @@ fi
 # through a pipe to a reader on the same cores.
 t_pipe_floor=$(awk -v a="$t_null" -v b="$t_pipe_alone" 'BEGIN { printf "%.3f", a + b }')
 goal "decode to a pipe / (to /dev/null + pipe)" "$(ratio "$t_pipe" "$t_pipe_floor")" "<=" 1.2
-goal "decode of the 76-column wrap / of the code" "$(ratio "$t_wrapped" "$t_decode")" "<=" 1.3
+goal "decode of the 76-column wrap / of the code" "$r_wrapped" "<=" 1.3
+echo "  (the median of $runs runs of the two in turns)"
 printf 'peak memory: encode -o %s, decode -o %s, decode to a pipe %s (goal: under 64 MiB)\n' \
   "$(mib "$m_encode")" "$(mib "$m_decode")" "$(mib "$m_pipe")"
