@@ -12,6 +12,7 @@
 #include "core/encoding.h"
 #include "core/key_generation.h"
 #include "core/messages.h"
+#include "core/same_file.h"
 #include "core/text_file.h"
 #include "input.h"
 #include "interruption.h"
@@ -22,7 +23,6 @@ namespace veskarin::cli {
 namespace {
 
 constexpr std::string_view kKeyFileExists = "The key file already exists. Give --force to replace it.";
-constexpr std::string_view kOutputIsKeyFile = "The output file is the key file.";
 
 int Fail(std::string_view sentence) {
     std::cerr << sentence << '\n';
@@ -38,11 +38,7 @@ int Succeed(std::uint64_t bytesAfterMark) {
 
 // True when `output` is the key file itself, by any name: writing there would lose the key.
 bool IsKeyFile(const std::string& output, const std::string& keyFile) {
-    struct stat key {};
-    struct stat out {};
-    if (::stat(keyFile.c_str(), &key) != 0) return false;
-    const bool found = output == "-" ? ::fstat(STDOUT_FILENO, &out) == 0 : ::stat(output.c_str(), &out) == 0;
-    return found && key.st_dev == out.st_dev && key.st_ino == out.st_ino;
+    return output == "-" ? IsSameFile(STDOUT_FILENO, keyFile) : IsSameFile(output, keyFile);
 }
 
 struct RunEnd {
@@ -77,7 +73,7 @@ int NewKey(const std::string& keyFile, bool force) {
 }
 
 int Encode(const std::string& keyFile, const std::string& input, const std::string& output) {
-    if (IsKeyFile(output, keyFile)) return Fail(kOutputIsKeyFile);
+    if (IsKeyFile(output, keyFile)) return Fail(messages::kOutputIsKeyFile);
     const Input in(input);
     if (!in.opened()) return Fail(messages::kCannotOpenFile);
     const Result<Key> key = LoadKeyFile(keyFile, KeyUse::Encoding);
@@ -99,7 +95,7 @@ int Encode(const std::string& keyFile, const std::string& input, const std::stri
 }
 
 int Decode(const std::string& keyFile, const std::string& input, const std::string& output) {
-    if (IsKeyFile(output, keyFile)) return Fail(kOutputIsKeyFile);
+    if (IsKeyFile(output, keyFile)) return Fail(messages::kOutputIsKeyFile);
     const Input in(input);
     if (!in.opened()) return Fail(messages::kCannotOpenFile);
     // The key is read now but its failure only told once the code has passed its own checks.

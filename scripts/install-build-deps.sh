@@ -2,8 +2,9 @@
 # Installs the Debian packages Veskarin needs to build, test and run, when any is missing.
 # With --package-checks also lintian, which the test of the Debian package runs when it is there;
 # with --session-checks also what the tests of the desktop sessions start and use (a session bus
-# with Qt's desktop portal theme, xclip, a headless weston, File::MimeInfo). Both are large, and the
-# per-user set-up has no need of them.
+# with Qt's desktop portal theme, xclip, a headless weston, File::MimeInfo, GTK's dialogs through
+# Qt's GTK theme and through the desktop portal with its GTK backend, and xdotool and xprop to
+# drive them). Both are large, and the per-user set-up has no need of them.
 set -euo pipefail
 
 packages=(
@@ -19,7 +20,9 @@ packages=(
 for option in "$@"; do
   case $option in
     --package-checks) packages+=(lintian) ;;
-    --session-checks) packages+=(dbus-daemon qt6-xdgdesktopportal-platformtheme xclip weston libfile-mimeinfo-perl) ;;
+    --session-checks)
+      packages+=(dbus-daemon qt6-xdgdesktopportal-platformtheme xclip weston libfile-mimeinfo-perl
+                 qt6-gtk-platformtheme xdg-desktop-portal xdg-desktop-portal-gtk xdotool x11-utils) ;;
     *) echo "install-build-deps.sh: unknown option $option" >&2; exit 2 ;;
   esac
 done

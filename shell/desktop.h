@@ -22,7 +22,7 @@ struct FileDialogRequest {
     QString defaultExtension;
     QString initialDir;
     int filterIndex = 1;   // counted from 1
-    bool save = false;     // save: asks before overwriting; open: the file must exist
+    bool save = false;     // save: asks before replacing a file, once; open: the file must exist
     QRect keepInSight;     // global; the dialog opens below it instead of over its parent, when set
     QString selectedFile;  // full name of a file that the dialog opens with selected, when set
 };
@@ -52,8 +52,9 @@ void InstallDesktop(Desktop* desktop);
 // The file that a name picked or typed in a file dialog stands for: a name that exists is taken as it
 // is (an extensionless key or README among them); a name without extension that does not exist gets
 // the default extension (without the dot). Only the file name counts, not the folders on its way.
-// It is applied before anyone asks about overwriting, so that the question is about the very file
-// that will be written.
+// The question before a file is replaced is about the very file that will be written: Qt's own
+// dialog applies the rule before it asks; a desktop's dialog asks about the name it returns, and a
+// question about the extended name follows when the rule changed that name.
 QString NameWithDefaultExtension(const QString& chosen, const QString& defaultExtension);
 
 // Turns a filter of description|patterns pairs ("Text files (*.txt)|*.txt|All files (*.*)|*.*")

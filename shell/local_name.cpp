@@ -92,4 +92,9 @@ bool IsExistingFile(const QString& name) {
     return ::stat(LocalPath(name).c_str(), &info) == 0 && !S_ISDIR(info.st_mode);
 }
 
+bool IsOrdinaryFile(const QString& name) {
+    struct stat info {};
+    return ::stat(LocalPath(name).c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
 }  // namespace veskarin

@@ -24,5 +24,7 @@ QStringList ArgumentsAsGiven(int argc, const char* const* argv);
 bool ExistsLocally(const QString& name);
 // Whether a file of that name exists; a folder does not count.
 bool IsExistingFile(const QString& name);
+// Whether that name is an ordinary file, links followed: no folder, device, FIFO or socket.
+bool IsOrdinaryFile(const QString& name);
 
 }  // namespace veskarin

@@ -146,6 +146,8 @@ protected:
     // The clipboard's text as bytes (UTF-8); a failure shows its sentence.
     std::optional<std::string> pastedBytes();
     void saveThroughDialog();
+    // Every result the window writes goes through here. It never replaces a key in use: a failure,
+    // also that one, shows its sentence.
     bool writeResult(const QString& fileName, std::string_view bytes);
 
     QLabel* createLogo(const QRect& geometry);
@@ -204,6 +206,7 @@ private:
     TfrmC* frmC = nullptr;
     WindowPlacement placement_;
     Key key_;
+    std::string runKeyFile_;  // the full name the run's key was read from
     RunEnd lastRunEnd_ = RunEnd::Finished;
     bool runUnderway_ = false;  // from a run's first step to its last; see takeStopRequest()
     bool CopyWasEnabled = false;

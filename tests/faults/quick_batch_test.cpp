@@ -151,6 +151,27 @@ TEST_P(QuickBatch, NamesOfWhichNoneIsAFileStartTheNormalWindow) {
     EXPECT_TRUE(desktop.dialogsRun.empty());
 }
 
+// A run that fails on its file (here a key that gives one cell to two symbols, which only the second
+// file's code meets) is listed with its reason, and nothing is written beside that file.
+using DecoderQuickBatch = ProgramTest;
+
+TEST_F(DecoderQuickBatch, AFileWhoseRunFailsIsListedAndNothingIsWrittenBesideIt) {
+    setProgram(Program::Decoder);
+    const std::string code = EncodeWithKeyFile(key, "ab");
+    std::string keyBytes = sandbox.readBytes("test.key");
+    keyBytes.replace(keyBytes.size() - 4, 4, code.substr(8, 4));  // the cell "b" was encoded with
+    sandbox.writeBytes("repeated.key", keyBytes);
+    sandbox.writeBytes("first.etx", EncodeWithKeyFile(key, "a"));
+    sandbox.writeBytes("second.etx", code);
+    sandbox.writeBytes("third.etx", EncodeWithKeyFile(key, "c"));
+    desktop.answer("dlgLoadKey", sandbox.path("repeated.key"));
+    start({"DECODE", "first.etx", "second.etx", "third.etx"});
+    EXPECT_EQ(sentenceShown(), "second.etx: Unable to decode. The key file is wrong.");
+    EXPECT_FALSE(sandbox.exists("second.txt"));
+    EXPECT_EQ(sandbox.readBytes("first.txt"), "a");
+    EXPECT_EQ(sandbox.readBytes("third.txt"), "c");
+}
+
 INSTANTIATE_TEST_SUITE_P(Programs, QuickBatch, ::testing::Values(Program::Encoder, Program::Decoder),
                          [](const auto& info) { return ProgramName(info.param); });
 
