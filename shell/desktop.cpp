@@ -20,11 +20,11 @@ namespace {
 Desktop* installedDesktop = nullptr;
 
 // The desktop's own file dialog where the platform offers one (KDE's, GTK's, the desktop portal's),
-// Qt's own elsewhere. Every one asks, as it does by default, before it returns a name that exists;
-// the portal's backends ask whatever they are told. Qt's own applies the rule for the default
-// extension before that, so it asks about the extended name. A desktop's dialog knows nothing of
-// the rule: it asks about the name it returns, and the question about a name that the rule extended
-// follows once it has returned (see Desktop::runFileDialog).
+// Qt's own elsewhere. Each asks, as it does by default, before it returns a name that exists (the
+// portal's backends ask whatever they are told). Qt's own applies the rule for the default extension
+// before that, so it asks about the extended name. A desktop's dialog knows nothing of the rule: it
+// asks about the name it returns, and the question about a name that the rule extended follows once
+// it has returned (see Desktop::runFileDialog).
 class DesignedFileDialog final : public QFileDialog {
 public:
     DesignedFileDialog(QWidget* parent, const FileDialogRequest& request, const QString& dir)

@@ -40,7 +40,21 @@ const Page kPages[] = {
     {"FrameMarks", {"a", kFrameStart, "b", kFrameEnd, "c", kFrameEnd, kFrameStart, kLs, "d", kPs, kFrameEnd}},
 };
 
+void PrintTo(const Page& page, std::ostream* out) { *out << page.name; }
+
 enum class Way { Pasted, Typed, Loaded, DroppedFile, DroppedText };
+
+std::string WayName(Way way) {
+    switch (way) {
+        case Way::Pasted: return "Pasted";
+        case Way::Typed: return "Typed";
+        case Way::Loaded: return "Loaded";
+        case Way::DroppedFile: return "DroppedFile";
+        case Way::DroppedText: return "DroppedText";
+    }
+    return "";
+}
+void PrintTo(Way way, std::ostream* out) { *out << WayName(way); }
 
 class Separators : public ProgramTest, public ::testing::WithParamInterface<std::tuple<Way, Page>> {
 protected:
@@ -126,17 +140,6 @@ TEST_P(Separators, ComeBackAsTheSameBytes) {
     desktop.answer("dlgSaveText", sandbox.path("page-back.txt"));
     click("bbnSaveText");
     EXPECT_EQ(sandbox.readBytes("page-back.txt"), text);
-}
-
-std::string WayName(Way way) {
-    switch (way) {
-        case Way::Pasted: return "Pasted";
-        case Way::Typed: return "Typed";
-        case Way::Loaded: return "Loaded";
-        case Way::DroppedFile: return "DroppedFile";
-        case Way::DroppedText: return "DroppedText";
-    }
-    return "";
 }
 
 INSTANTIATE_TEST_SUITE_P(
