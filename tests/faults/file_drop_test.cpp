@@ -10,7 +10,10 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 #include <functional>
 #include <iterator>
@@ -142,6 +145,12 @@ TEST_P(FileDrops, AnythingButOneLocalFileIsRefused) {
         Qt::DropActions offered = kOffered;
     };
     ASSERT_EQ(::mkfifo(sandbox.nativePath("fifo").c_str(), 0600), 0);
+    const int socketFd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un socketAddress{};
+    socketAddress.sun_family = AF_UNIX;
+    sandbox.nativePath("socket").copy(socketAddress.sun_path, sizeof socketAddress.sun_path - 1);
+    ASSERT_EQ(::bind(socketFd, reinterpret_cast<const sockaddr*>(&socketAddress), sizeof socketAddress), 0);
+    ::close(socketFd);  // the socket stays in the folder
     ASSERT_TRUE(QFile::link(sandbox.path("fifo"), sandbox.path("link-to-fifo")));
     ASSERT_TRUE(QFile::link("/dev/zero", sandbox.path("link-to-zero")));
     Case cases[] = {
@@ -151,6 +160,7 @@ TEST_P(FileDrops, AnythingButOneLocalFileIsRefused) {
         {"a device", DraggedFiles({"/dev/zero"})},
         {"a link to a FIFO", DraggedFiles({sandbox.path("link-to-fifo")})},
         {"a link to a device", DraggedFiles({sandbox.path("link-to-zero")})},
+        {"a socket", DraggedFiles({sandbox.path("socket")})},
         {"a missing file", DraggedFiles({sandbox.path("missing.txt")})},
         {"a web address", DraggedUrl("https://example.org/letter.txt")},
         {"a file on another host", DraggedUrl("file://otherhost" + file)},

@@ -20,7 +20,7 @@ case $mode in
   *) echo "on_gtk_desktop.sh: unknown mode $mode" >&2; exit 2 ;;
 esac
 export MODE=$mode
-exec dbus-run-session -- bash -c '
+dbus-run-session -- bash -c '
   if [ "$MODE" = portal ]; then
     # Asking for the file chooser'\''s version starts the portal, and the portal its GTK backend.
     for _ in $(seq 200); do
