@@ -10,7 +10,17 @@ mode=$1
 shift
 [ -n "${DISPLAY:-}" ] || { echo "FAIL: no X server (run under xvfb-run)" >&2; exit 1; }
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+finish() {
+  # The portal's document store mounts a file system in the runtime folder; it goes away shortly
+  # after the bus, or is taken away here.
+  for _ in $(seq 50); do
+    mountpoint -q "$work/runtime/doc" 2>/dev/null || break
+    sleep 0.1
+  done
+  if mountpoint -q "$work/runtime/doc" 2>/dev/null; then fusermount3 -uz "$work/runtime/doc" 2>/dev/null || true; fi
+  rm -rf "$work" 2>/dev/null || true
+}
+trap finish EXIT
 mkdir -m 700 "$work/runtime"
 export HOME="$work" XDG_RUNTIME_DIR="$work/runtime" XDG_CURRENT_DESKTOP=GNOME GSETTINGS_BACKEND=memory NO_AT_BRIDGE=1
 unset XDG_DATA_HOME XDG_CACHE_HOME
