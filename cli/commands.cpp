@@ -13,6 +13,7 @@
 #include "core/encoding.h"
 #include "core/key_generation.h"
 #include "core/messages.h"
+#include "core/same_file.h"
 #include "core/text_file.h"
 #include "input.h"
 #include "interruption.h"
@@ -23,7 +24,6 @@ namespace veskarin::cli {
 namespace {
 
 constexpr std::string_view kKeyFileExists = "The key file already exists. Give --force to replace it.";
-constexpr std::string_view kOutputIsKeyFile = "The output file is the key file.";
 
 int Fail(std::string_view sentence) {
     std::cerr << sentence << '\n';
@@ -39,11 +39,7 @@ int Succeed(std::uint64_t bytesAfterMark) {
 
 // True when `output` is the key file itself, by any name: writing there would lose the key.
 bool IsKeyFile(const std::string& output, const std::string& keyFile) {
-    struct stat key {};
-    struct stat out {};
-    if (::stat(keyFile.c_str(), &key) != 0) return false;
-    const bool found = output == "-" ? ::fstat(STDOUT_FILENO, &out) == 0 : ::stat(output.c_str(), &out) == 0;
-    return found && key.st_dev == out.st_dev && key.st_ino == out.st_ino;
+    return output == "-" ? IsSameFile(STDOUT_FILENO, keyFile) : IsSameFile(output, keyFile);
 }
 
 struct RunEnd {
@@ -78,7 +74,7 @@ int NewKey(const std::string& keyFile, bool force) {
 }
 
 int Encode(const std::string& keyFile, const std::string& input, const std::string& output, std::size_t wrapColumns) {
-    if (IsKeyFile(output, keyFile)) return Fail(kOutputIsKeyFile);
+    if (IsKeyFile(output, keyFile)) return Fail(messages::kOutputIsKeyFile);
     const Input in(input);
     if (!in.opened()) return Fail(messages::kCannotOpenFile);
     const Result<Key> key = LoadKeyFile(keyFile, KeyUse::Encoding);
@@ -101,7 +97,7 @@ int Encode(const std::string& keyFile, const std::string& input, const std::stri
 }
 
 int Decode(const std::string& keyFile, const std::string& input, const std::string& output) {
-    if (IsKeyFile(output, keyFile)) return Fail(kOutputIsKeyFile);
+    if (IsKeyFile(output, keyFile)) return Fail(messages::kOutputIsKeyFile);
     const Input in(input);
     if (!in.opened()) return Fail(messages::kCannotOpenFile);
     // The key is read now but its failure only told once the code has passed its own checks.

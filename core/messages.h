@@ -13,6 +13,8 @@ inline constexpr std::string_view kCannotWriteKeyFile = "Unable to write to the 
 
 inline constexpr std::string_view kCannotOpenFile = "Unable to open the file.";
 inline constexpr std::string_view kCannotSaveFile = "Unable to save the file.";
+// A result is never written over the key it was made with: that would lose the key.
+inline constexpr std::string_view kOutputIsKeyFile = "The output file is the key file.";
 
 inline constexpr std::string_view kNothingToLoad = "There's nothing to load.";
 inline constexpr std::string_view kLoadWrongFormat = "Unable to load the file. Wrong format.";

@@ -28,6 +28,7 @@ TfrmDecoder::TfrmDecoder(const QStringList& arguments)
       dlgLoadKey("dlgLoadKey", "Select key file", "Key file (*.key)|*.key|All files (*.*)|*.*", "key", false),
       dlgSaveText("dlgSaveText", "Save final text", "Text files (*.txt)|*.txt|All files (*.*)|*.*", "txt", true) {
     createControls();
+    bbnLoadCode->setFocus();  // where the user's first step is: the code memo only shows what is loaded
     FormCreate(arguments, designedRun(), {&dlgLoadCode, &dlgLoadKey, &dlgSaveText},
                QString::fromStdString(Unscramble(kStoredDecoderCaption)));
 }

@@ -31,6 +31,7 @@ TfrmCoder::TfrmCoder(const QStringList& arguments)
       dlgOpenKey("dlgOpenKey", "Choose key file", "Key files (*.key)|*.key|All files (*.*)|*.*", "key", false),
       dlgSaveCode("dlgSaveCode", "Save code", "Encoded text files (*.etx)|*.etx|All files (*.*)|*.*", "etx", true) {
     createControls();
+    mmoInitial->setFocus();  // where the user's first step is: the text to encode
     values_.TooLongShown = false;
     FormCreate(arguments, designedRun(), {&dlgLoadInitial, &dlgOpenKey, &dlgSaveCode},
                QString::fromStdString(Unscramble(kStoredEncoderCaption)));

@@ -4,7 +4,9 @@
 # (lintian, and appstream for its AppStream descriptions); with --completion-checks the shells whose
 # completion of veskarin is tested (bash-completion, zsh, fish); with --session-checks also what
 # the tests of the desktop sessions start and use (a session bus with Qt's desktop portal theme,
-# xclip, a headless weston, File::MimeInfo). The per-user set-up has no need of them.
+# xclip, a headless weston, File::MimeInfo, GTK's dialogs through Qt's GTK theme and through the
+# desktop portal with its GTK backend, and xdotool and xprop to drive them). The per-user set-up has
+# no need of them.
 set -euo pipefail
 
 packages=(
@@ -21,7 +23,9 @@ for option in "$@"; do
   case $option in
     --package-checks) packages+=(lintian appstream) ;;
     --completion-checks) packages+=(bash-completion zsh fish) ;;
-    --session-checks) packages+=(dbus-daemon qt6-xdgdesktopportal-platformtheme xclip weston libfile-mimeinfo-perl) ;;
+    --session-checks)
+      packages+=(dbus-daemon qt6-xdgdesktopportal-platformtheme xclip weston libfile-mimeinfo-perl
+                 qt6-gtk-platformtheme xdg-desktop-portal xdg-desktop-portal-gtk xdotool x11-utils) ;;
     *) echo "install-build-deps.sh: unknown option $option" >&2; exit 2 ;;
   esac
 done

@@ -78,6 +78,21 @@ TEST_F(PosixIoThroughAPipe, AReadInterruptedWhileItWaitsGoesOnUntilTheRangeIsFul
     EXPECT_EQ(signalsTaken, 3);
 }
 
+TEST_F(PosixIoThroughAPipe, AReadOfSomeInterruptedWhileItWaitsGetsTheBytesThatCome) {
+    const pthread_t reader = ::pthread_self();
+    std::thread slowWriter([&] {
+        InterruptLater(reader);
+        EXPECT_EQ(::write(ends_[1], "late", 4), 4);
+    });
+    char got[16];
+    const ssize_t count = ReadSome(ends_[0], got, sizeof got);
+    slowWriter.join();
+
+    ASSERT_EQ(count, 4);
+    EXPECT_EQ(std::string(got, 4), "late");
+    EXPECT_EQ(signalsTaken, 1);
+}
+
 TEST_F(PosixIoThroughAPipe, AWriteInterruptedWhileThePipeIsFullWritesEveryByte) {
     // The pipe is full before the write starts, so its first call waits with nothing written and the
     // signal ends it with EINTR; later signals end calls that wrote a part, with a short count.

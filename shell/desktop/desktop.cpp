@@ -22,16 +22,15 @@ namespace {
 Desktop* installedDesktop = nullptr;
 
 // The desktop's own file dialog where the platform offers one (KDE's, GTK's, the desktop portal's),
-// Qt's own elsewhere. Qt's own applies the rule for the default extension before it checks that the
-// file exists or asks about replacing it. A desktop's dialog ignores a default suffix or adds it
-// only after its own question, so it is told not to ask, and the rule and the question follow once
+// Qt's own elsewhere. Each asks, as it does by default, before it returns a name that exists (the
+// portal's backends ask whatever they are told). Qt's own applies the rule for the default extension
+// before that, so it asks about the extended name. A desktop's dialog knows nothing of the rule: it
+// asks about the name it returns, and the question about a name that the rule extended follows once
 // it has returned (see Desktop::runFileDialog).
 class DesignedFileDialog final : public QFileDialog {
 public:
     DesignedFileDialog(QWidget* parent, const FileDialogRequest& request, const QString& dir)
-        : QFileDialog(parent, request.title, dir), request_(request) {
-        setOption(QFileDialog::DontConfirmOverwrite);
-    }
+        : QFileDialog(parent, request.title, dir), request_(request) {}
 
     // Whether Qt's own widgets ran the dialog (they exist only then).
     bool ranOwnWidgets() const { return nameEdit() != nullptr; }
@@ -45,7 +44,6 @@ public:
             NameWithDefaultExtension(chosen.first(), request_.defaultExtension) != chosen.first()) {
             edit->setText(edit->text() + QLatin1Char('.') + request_.defaultExtension);
         }
-        setOption(QFileDialog::DontConfirmOverwrite, false);  // Qt's own dialog asks about the extended name
         QFileDialog::accept();
     }
 
@@ -56,7 +54,7 @@ private:
 };
 
 // The question Qt's own dialog asks before it replaces a file, asked in the same words about the
-// file that a desktop's dialog chose.
+// file that the extension rule made of a desktop dialog's choice. Its default is No.
 bool ConfirmReplace(QWidget* parent, const QString& title, const QString& file) {
     const QString text =
         QStringLiteral("%1 already exists.\nDo you want to replace it?").arg(QFileInfo(file).fileName());
@@ -141,8 +139,13 @@ std::optional<QString> Desktop::runFileDialog(QWidget* parent, const FileDialogR
         const QStringList chosen = dialog.selectedFiles();
         if (chosen.isEmpty()) return std::nullopt;
         if (dialog.ranOwnWidgets()) return chosen.first();
+        // The dialog has asked about the name it returned, when that exists; the name the rule made
+        // of it is asked about here, so that each file is asked about once.
         const QString file = NameWithDefaultExtension(chosen.first(), request.defaultExtension);
-        if (!request.save || !QFileInfo::exists(file) || ConfirmReplace(parent, request.title, file)) return file;
+        if (!request.save || file == chosen.first() || !QFileInfo::exists(file) ||
+            ConfirmReplace(parent, request.title, file)) {
+            return file;
+        }
         // "No": the dialog opens again where it was.
         dir = QFileInfo(file).absolutePath();
         name = QFileInfo(file).fileName();

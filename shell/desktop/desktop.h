@@ -22,7 +22,7 @@ struct FileDialogRequest {
     QString defaultExtension;
     QString initialDir;
     int filterIndex = 1;   // counted from 1
-    bool save = false;     // save: asks before overwriting; open: the file must exist
+    bool save = false;     // save: asks before replacing a file, once; open: the file must exist
     QRect keepInSight;     // global; the dialog opens below it instead of over its parent, when set
     QString selectedFile;  // full name of a file that the dialog opens with selected, when set
 };

@@ -17,7 +17,8 @@ QString DroppedFile(const QMimeData& data) {
     // The path's percent-encoded bytes are the name's bytes, also where they are not UTF-8.
     const QByteArray bytes = QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1());
     const QString name = NameFromLocal(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
-    return IsExistingFile(name) ? name : QString();
+    // What Load... could not read is refused now, while the cursor can still say so.
+    return IsOrdinaryFile(name) ? name : QString();
 }
 
 FileDrop::FileDrop(QWidget& target, OtherDrags otherDrags, std::function<bool()> open,

@@ -11,8 +11,9 @@ class QWidget;
 namespace veskarin {
 
 // The one local file that a drag brings, or an empty name for anything else: several files, a
-// remote address, a folder, a name that does not exist, or no file at all. The name keeps the
-// bytes of the file's name, whatever their encoding.
+// remote address, a name that does not exist, no file at all, or anything but an ordinary file
+// (a folder, a device, a FIFO, a socket), also behind a link. The name keeps the bytes of the
+// file's name, whatever their encoding.
 QString DroppedFile(const QMimeData& data);
 
 // Takes a single local file dropped on a widget and hands its name on. Every other drag is refused

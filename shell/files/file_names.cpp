@@ -132,4 +132,9 @@ QString NameWithDefaultExtension(const QString& chosen, const QString& defaultEx
     return chosen + QLatin1Char('.') + defaultExtension;
 }
 
+bool IsOrdinaryFile(const QString& name) {
+    struct stat info {};
+    return ::stat(LocalPath(name).c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
 }  // namespace veskarin

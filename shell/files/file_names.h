@@ -24,6 +24,8 @@ QStringList ArgumentsAsGiven(int argc, const char* const* argv);
 bool ExistsLocally(const QString& name);
 // Whether a file of that name exists; a folder does not count.
 bool IsExistingFile(const QString& name);
+// Whether that name is an ordinary file, links followed: no folder, device, FIFO or socket.
+bool IsOrdinaryFile(const QString& name);
 
 // The name after its last folder separator.
 QString NameWithoutFolder(const QString& fileName);
@@ -39,8 +41,9 @@ QString WithExtension(const QString& fileName, const QString& extension);
 // The file that a name picked or typed in a file dialog stands for: a name that exists is taken as it
 // is (an extensionless key or README among them); a name without extension that does not exist gets
 // the default extension (without the dot). Only the file name counts, not the folders on its way.
-// It is applied before anyone asks about overwriting, so that the question is about the very file
-// that will be written.
+// The question before a file is replaced is about the very file that will be written: Qt's own
+// dialog applies the rule before it asks; a desktop's dialog asks about the name it returns, and a
+// question about the extended name follows when the rule changed that name.
 QString NameWithDefaultExtension(const QString& chosen, const QString& defaultExtension);
 
 }  // namespace veskarin

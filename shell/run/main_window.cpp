@@ -7,8 +7,12 @@
 #include <QPlainTextEdit>
 #include <QScopedValueRollback>
 
+#include <filesystem>
+#include <system_error>
+
 #include "core/atomic_file.h"
 #include "core/messages.h"
+#include "core/same_file.h"
 #include "core/text_file.h"
 
 #include "shell/files/command_line.h"
@@ -195,6 +199,10 @@ bool MainWindow::takeKeyForRun(const QString& fileName) {
                              [this](std::string_view sentence) { ShowError(sentence); });
     if (!key) return false;
     key_ = std::move(*key);
+    // A full name: the dialogs change the current directory before the result is saved.
+    std::error_code failed;
+    const std::filesystem::path keyFile = std::filesystem::absolute(LocalPath(fileName), failed);
+    runKeyFile_ = failed ? LocalPath(fileName) : keyFile.native();
     RememberKeyFile(fileName);
     return true;
 }
@@ -308,8 +316,16 @@ void MainWindow::saveThroughDialog() {
 }
 
 bool MainWindow::writeResult(const QString& fileName) {
+    // The keys in use are never replaced by a result, under any name: the key the result was made
+    // with, and the key the next run would read. Either would be lost, and every code made with it.
+    const std::string target = LocalPath(fileName);
+    const QString namedKey = run_.keyFileEdit->text();
+    if (IsSameFile(target, runKeyFile_) || (!namedKey.isEmpty() && IsSameFile(target, LocalPath(namedKey)))) {
+        ShowError(messages::kOutputIsKeyFile);
+        return false;
+    }
     std::string scratch;
-    if (WriteFileAtomically(LocalPath(fileName), run_.resultBytes(scratch))) return true;
+    if (WriteFileAtomically(target, run_.resultBytes(scratch))) return true;
     ShowError(messages::kCannotSaveFile);
     return false;
 }

@@ -189,6 +189,7 @@ private:
     TfrmC* frmC = nullptr;
     WindowPlacement placement_;
     Key key_;
+    std::string runKeyFile_;  // the full name the run's key was read from
     RunEnd lastRunEnd_ = RunEnd::Finished;
     bool runUnderway_ = false;  // from a run's first step to its last; see takeStopRequest()
     bool CopyWasEnabled = false;

@@ -40,6 +40,7 @@ public:
     virtual bool takeKey(const QString& keyFileName) = 0;
     virtual bool loadInput(const QString& file) = 0;
     virtual RunEnd runOnInput() = 0;
+    // Writes the result there; never over a key in use. A failure, that one too, shows its sentence.
     virtual bool writeResult(const QString& fileName) = 0;
     // Failures go to `collector` from now on; an empty one shows them in the message window again.
     virtual void collectFailures(std::function<void(std::string_view)> collector) = 0;

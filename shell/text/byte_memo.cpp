@@ -11,30 +11,46 @@
 #include <QTextDocument>
 #include <QTextOption>
 
+#include <algorithm>
+#include <iterator>
+
 namespace veskarin {
 namespace {
 
-// The document separates its lines with U+2029 and keeps U+2028 as a character. A U+2029 of the text
-// itself therefore stands in the document as a U+2028 that carries this property.
-constexpr char16_t kParagraphSeparator = 0x2029;
+// The document separates its lines with U+2029, marks its frames with U+FDD0 and U+FDD1 (and turns
+// any of the three into a line break on insertion), and keeps U+2028 as a character. Each of the
+// three in the text itself therefore stands in the document as a U+2028 that carries, in this
+// property, the character it stands for.
 constexpr char16_t kLineSeparator = 0x2028;
-constexpr int kStandsForParagraphSeparator = QTextFormat::UserProperty + 1;
+constexpr char16_t kStoodFor[] = {0x2029, 0xFDD0, 0xFDD1};
+constexpr int kStandsFor = QTextFormat::UserProperty + 1;
 
-bool HoldsSeparator(const QString& text) {
-    return text.contains(QChar(kLineSeparator)) || text.contains(QChar(kParagraphSeparator));
+bool IsStoodFor(QChar character) {
+    return std::find(std::begin(kStoodFor), std::end(kStoodFor), character.unicode()) != std::end(kStoodFor);
 }
 
-// Inserts the text at the cursor, each U+2029 as a marked U+2028. Every part gets its format
-// explicitly: a U+2028 typed after a marked one must not take the mark over.
+// Whether the text needs the insertion below: it holds a character that needs a stand-in, or a
+// U+2028, which must not take over the mark of a stand-in it follows.
+bool HoldsSeparator(const QString& text) {
+    return std::any_of(text.begin(), text.end(),
+                       [](QChar character) { return character == QChar(kLineSeparator) || IsStoodFor(character); });
+}
+
+// Inserts the text at the cursor, each character that needs a stand-in as a marked U+2028. Every
+// part gets its format explicitly: a U+2028 typed after a marked one must not take the mark over.
 void InsertWithSeparators(QTextCursor& cursor, const QString& text) {
     QTextCharFormat plain = cursor.charFormat();
-    plain.clearProperty(kStandsForParagraphSeparator);
-    QTextCharFormat marked = plain;
-    marked.setProperty(kStandsForParagraphSeparator, true);
-    const QStringList parts = text.split(QChar(kParagraphSeparator));
-    for (qsizetype i = 0; i < parts.size(); ++i) {
-        if (i > 0) cursor.insertText(QString(QChar(kLineSeparator)), marked);
-        if (!parts[i].isEmpty()) cursor.insertText(parts[i], plain);
+    plain.clearProperty(kStandsFor);
+    qsizetype partStart = 0;
+    for (qsizetype i = 0; i <= text.size(); ++i) {
+        if (i < text.size() && !IsStoodFor(text[i])) continue;
+        if (i > partStart) cursor.insertText(text.mid(partStart, i - partStart), plain);
+        if (i < text.size()) {
+            QTextCharFormat marked = plain;
+            marked.setProperty(kStandsFor, static_cast<int>(text[i].unicode()));
+            cursor.insertText(QString(QChar(kLineSeparator)), marked);
+        }
+        partStart = i + 1;
     }
 }
 
@@ -119,8 +135,9 @@ QString ByteMemo::memoText() const {
         if (block != document()->firstBlock()) text += QLatin1Char('\n');
         for (auto part = block.begin(); !part.atEnd(); ++part) {
             QString characters = part.fragment().text();
-            if (part.fragment().charFormat().boolProperty(kStandsForParagraphSeparator)) {
-                characters.replace(QChar(kLineSeparator), QChar(kParagraphSeparator));
+            const QTextCharFormat format = part.fragment().charFormat();
+            if (format.hasProperty(kStandsFor)) {
+                characters.replace(QChar(kLineSeparator), QChar(static_cast<char16_t>(format.intProperty(kStandsFor))));
             }
             text += characters;
         }
@@ -131,19 +148,21 @@ QString ByteMemo::memoText() const {
 void ByteMemo::showText(const QString& text) {
     building_ = true;
     QString shown = text;
-    shown.replace(QChar(kParagraphSeparator), QChar(kLineSeparator));
+    for (QChar& character : shown) {
+        if (IsStoodFor(character)) character = QChar(kLineSeparator);
+    }
     setPlainText(shown);
-    if (text.contains(QChar(kParagraphSeparator))) {
+    if (shown != text) {
         // Marking is part of showing, not an edit to undo.
         document()->setUndoRedoEnabled(false);
-        QTextCharFormat marked;
-        marked.setProperty(kStandsForParagraphSeparator, true);
-        for (qsizetype at = text.indexOf(QChar(kParagraphSeparator)); at >= 0;
-             at = text.indexOf(QChar(kParagraphSeparator), at + 1)) {
-            QTextCursor separator(document());
-            separator.setPosition(static_cast<int>(at));
-            separator.setPosition(static_cast<int>(at + 1), QTextCursor::KeepAnchor);
-            separator.mergeCharFormat(marked);
+        for (qsizetype at = 0; at < text.size(); ++at) {
+            if (!IsStoodFor(text[at])) continue;
+            QTextCharFormat marked;
+            marked.setProperty(kStandsFor, static_cast<int>(text[at].unicode()));
+            QTextCursor standIn(document());
+            standIn.setPosition(static_cast<int>(at));
+            standIn.setPosition(static_cast<int>(at + 1), QTextCursor::KeepAnchor);
+            standIn.mergeCharFormat(marked);
         }
         document()->setUndoRedoEnabled(true);
     }

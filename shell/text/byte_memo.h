@@ -14,8 +14,9 @@ namespace veskarin {
 // A memo over a byte string. It shows the bytes as UTF-8 when they are valid UTF-8 and as
 // Windows-1252 otherwise, remembers which, and gives them back the same way, so a loaded file
 // survives being shown and taken back byte for byte; each line break comes back as CR LF. Only CR,
-// LF and CR LF are line breaks: U+2028 and U+2029, typed, pasted or shown, come back as themselves,
-// and so does what is copied out of the memo. Shift+Return makes a line break as Return does.
+// LF and CR LF are line breaks: U+2028 and U+2029, and U+FDD0 and U+FDD1 (which Qt's documents use
+// to mark frames), typed, pasted, dropped or shown, come back as themselves, and so does what is
+// copied out of the memo. Shift+Return makes a line break as Return does.
 // Ctrl+Tab and Ctrl+Shift+Tab leave the memo also where Tab is a character.
 class ByteMemo : public QPlainTextEdit {
     Q_OBJECT

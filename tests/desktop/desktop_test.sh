@@ -234,6 +234,13 @@ other_prefix="$work/other prefix"
 install_into "$other_prefix"
 [ "$(manifest_under "$other_prefix")" = "$(files_under "$other_prefix")" ] ||
   fail "install_manifest.txt does not list exactly the installed files: $(files_under "$other_prefix")"
+# A space alone is reason enough to quote a program's path: the entries of this prefix run it too.
+put_stub_programs "$other_prefix"
+for program in glyphseal glyphopen; do
+  expected_calls=("$other_prefix/bin/$program" "$docs/plain.txt")
+  expect_calls "$program.desktop in $other_prefix" \
+    run_exec_line "$other_prefix/share/applications/$program.desktop" %f "$docs/plain.txt"
+done
 install_into "$prefix"
 
 export XDG_DATA_HOME="$work/data" XDG_CONFIG_HOME="$work/config"

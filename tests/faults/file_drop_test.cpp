@@ -2,6 +2,7 @@
 // would, or names the key when it lands on the key file edit; every other drag, and every drag during
 // a run, in the compact window or while the window is disabled, is refused as it enters.
 #include <QDir>
+#include <QFile>
 #include <QDropEvent>
 #include <QLineEdit>
 #include <QMimeData>
@@ -9,7 +10,13 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
 #include <functional>
+#include <iterator>
 
 #include "code_shapes.h"
 #include "program_test.h"
@@ -45,17 +52,19 @@ protected:
     QWidget* memoViewport(const char* name) { return control<QPlainTextEdit>(name)->viewport(); }
 
     // Drags the data over the target and drops it there, as the desktop delivers a drag: enter, move,
-    // drop. True when the target took it; then each step was taken as a copy, never a move.
-    static bool dropOn(QWidget* target, const QMimeData& data, Qt::DropActions offered = kOffered) {
-        QDragEnterEvent enter(QPoint(4, 4), offered, &data, Qt::LeftButton, Qt::NoModifier);
+    // drop. True when the target took it; then each step was taken as a copy, never a move, also
+    // when the keys held make the drag propose a move (Shift, in a file manager).
+    static bool dropOn(QWidget* target, const QMimeData& data, Qt::DropActions offered = kOffered,
+                       Qt::KeyboardModifiers held = Qt::NoModifier) {
+        QDragEnterEvent enter(QPoint(4, 4), offered, &data, Qt::LeftButton, held);
         QCoreApplication::sendEvent(target, &enter);
         if (!enter.isAccepted()) return false;
         EXPECT_EQ(enter.dropAction(), Qt::CopyAction);
-        QDragMoveEvent move(QPoint(6, 6), offered, &data, Qt::LeftButton, Qt::NoModifier);
+        QDragMoveEvent move(QPoint(6, 6), offered, &data, Qt::LeftButton, held);
         QCoreApplication::sendEvent(target, &move);
         EXPECT_TRUE(move.isAccepted());
         EXPECT_EQ(move.dropAction(), Qt::CopyAction);
-        QDropEvent drop(QPointF(6, 6), offered, &data, Qt::LeftButton, Qt::NoModifier);
+        QDropEvent drop(QPointF(6, 6), offered, &data, Qt::LeftButton, held);
         QCoreApplication::sendEvent(target, &drop);
         EXPECT_EQ(drop.dropAction(), Qt::CopyAction);
         return drop.isAccepted();
@@ -81,19 +90,35 @@ protected:
 
 TEST_P(FileDrops, AFileDroppedOnTheWindowOrAMemoLoadsAsLoadWould) {
     startShown();
-    for (const char* where : {"window", design().inputMemo, design().resultMemo}) {
+    const struct {
+        const char* where;
+        const char* what;
+        Qt::KeyboardModifiers held;
+        bool throughALink;
+    } cases[] = {{"window", "window", Qt::NoModifier, false},
+                 {design().inputMemo, "input memo", Qt::NoModifier, false},
+                 {design().resultMemo, "result memo", Qt::NoModifier, false},
+                 {"window", "window with Shift held", Qt::ShiftModifier, false},
+                 {"window", "window, through a link", Qt::NoModifier, true}};
+    for (const auto& c : cases) {
+        const char* where = c.what;
         runOn("an earlier run");
         ASSERT_NE(result(), "") << where;
-        const QString file = writeInputFile(QString("dropped-") + where, std::string("dropped on ") + where);
-        QWidget* target = std::string(where) == "window" ? &window() : memoViewport(where);
-        EXPECT_TRUE(dropOn(target, *DraggedFiles({sandbox.path(file)}))) << where;
+        const QString file = writeInputFile(QString("dropped-%1").arg(&c - cases), std::string("dropped on ") + where);
+        QString dragged = sandbox.path(file);
+        if (c.throughALink) {
+            dragged = sandbox.path("link-to-" + file);
+            ASSERT_TRUE(QFile::link(sandbox.path(file), dragged));
+        }
+        QWidget* target = std::string(c.where) == "window" ? &window() : memoViewport(c.where);
+        EXPECT_TRUE(dropOn(target, *DraggedFiles({dragged}), kOffered, c.held)) << where;
         EXPECT_EQ(input(), sandbox.readBytes(file)) << where;
         EXPECT_EQ(result(), "") << where;
         EXPECT_EQ(control<ByteMemo>(design().resultMemo)->bytes(), "") << where;
         EXPECT_TRUE(enabled(design().run)) << where;
         EXPECT_TRUE(enabled(design().load)) << where;
     }
-    EXPECT_EQ(desktop.dialogsRun.size(), 3U) << "only the key dialogs of the three runs";
+    EXPECT_EQ(desktop.dialogsRun.size(), std::size(cases)) << "only the key dialogs of the runs";
 }
 
 TEST_P(FileDrops, AFileDroppedOnTheKeyFileEditNamesTheKey) {
@@ -120,9 +145,23 @@ TEST_P(FileDrops, AnythingButOneLocalFileIsRefused) {
         std::unique_ptr<QMimeData> data;
         Qt::DropActions offered = kOffered;
     };
+    ASSERT_EQ(::mkfifo(sandbox.nativePath("fifo").c_str(), 0600), 0);
+    const int socketFd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un socketAddress{};
+    socketAddress.sun_family = AF_UNIX;
+    sandbox.nativePath("socket").copy(socketAddress.sun_path, sizeof socketAddress.sun_path - 1);
+    ASSERT_EQ(::bind(socketFd, reinterpret_cast<const sockaddr*>(&socketAddress), sizeof socketAddress), 0);
+    ::close(socketFd);  // the socket stays in the folder
+    ASSERT_TRUE(QFile::link(sandbox.path("fifo"), sandbox.path("link-to-fifo")));
+    ASSERT_TRUE(QFile::link("/dev/zero", sandbox.path("link-to-zero")));
     Case cases[] = {
         {"two files", DraggedFiles({file, key})},
         {"a folder", DraggedFiles({sandbox.path("folder")})},
+        {"a FIFO", DraggedFiles({sandbox.path("fifo")})},
+        {"a device", DraggedFiles({"/dev/zero"})},
+        {"a link to a FIFO", DraggedFiles({sandbox.path("link-to-fifo")})},
+        {"a link to a device", DraggedFiles({sandbox.path("link-to-zero")})},
+        {"a socket", DraggedFiles({sandbox.path("socket")})},
         {"a missing file", DraggedFiles({sandbox.path("missing.txt")})},
         {"a web address", DraggedUrl("https://example.org/letter.txt")},
         {"a file on another host", DraggedUrl("file://otherhost" + file)},

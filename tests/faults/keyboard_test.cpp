@@ -2,12 +2,15 @@
 // in reading order, memos pass Tab on or keep it as a character, Return presses the focused button,
 // Escape closes the secondary windows, every control has a name of its own, and the web link acts
 // only while it is enabled.
+#include <QAccessible>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QTimer>
 
 #include "program_test.h"
 #include "shell/text/byte_memo.h"
 #include "shell/windows/copyright.h"
+#include "shell/qt_printing.h"
 #include "support/keyboard_walk.h"
 
 namespace veskarin::testing {
@@ -90,6 +93,38 @@ TEST_P(Keyboard, ReturnAndSpacePressTheFocusedButton) {
     focus("spbC");
     press(window(), Qt::Key_Space);
     EXPECT_TRUE(secondary("frmC").isVisible());
+}
+
+// A held Return sends the button its auto-repeats: the press that started a run does not stop it.
+TEST_P(Keyboard, AHeldReturnPressesOnce) {
+    const std::string text(120, 'x');
+    prepareRun(text);
+    focus(design().run);
+    int repeats = 0;
+    QTimer::singleShot(0, &window(), [this, &repeats] {  // at the run's first pacing point
+        for (; repeats < 3; ++repeats) {
+            QKeyEvent held(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"), true);
+            QApplication::sendEvent(control<QWidget>(design().run), &held);
+        }
+    });
+    press(window(), Qt::Key_Return);
+    EXPECT_EQ(repeats, 3) << "the run ended before the repeats came";
+    EXPECT_EQ(textOf(result()), text) << "the run went on to its end";
+    EXPECT_FALSE(window().state().Cancelled);
+}
+
+// The keyboard starts where the user's first step is: the text to encode, or Load... for a code.
+TEST_P(Keyboard, TheFocusStartsAtTheFirstStep) {
+    window().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window()));
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(&window());
+    ASSERT_NE(accessible, nullptr);
+    QAccessibleInterface* focusedControl = accessible->focusChild();
+    ASSERT_NE(focusedControl, nullptr);
+    const bool encoder = GetParam() == Program::Encoder;
+    EXPECT_EQ(focusedControl->object()->objectName(), encoder ? "mmoInitial" : "bbnLoadCode");
+    EXPECT_EQ(focusedControl->text(QAccessible::Name), encoder ? "Initial text" : "Load...");
+    EXPECT_TRUE(focusedControl->state().focused);
 }
 
 TEST_P(Keyboard, TheLinkIsReachedAndOpenedWithReturnOrSpace) {

@@ -1,5 +1,8 @@
 #include "program_test.h"
 
+#include <QAccessible>
+#include <QListWidget>
+
 #include "core/decoding.h"
 #include "core/key_table.h"
 #include "decoder/decoder.h"
@@ -133,6 +136,28 @@ void ProgramTest::expectUsable() {
     for (const char* name : {design().run, design().browseKey, "bbnPaste", "spbExit"}) {
         EXPECT_TRUE(enabled(name)) << name;
     }
+}
+
+QWidget* ProgramTest::accountWindow() {
+    QWidget* account = liveWindow("frmAccount");
+    return account && account->isVisible() ? account : nullptr;
+}
+
+QStringList ProgramTest::accountRead() {
+    QWidget* account = accountWindow();
+    if (!account) return {};
+    QAccessibleInterface* list = QAccessible::queryAccessibleInterface(account->findChild<QListWidget*>("lstAccount"));
+    EXPECT_EQ(list->role(), QAccessible::List);
+    QStringList lines;
+    for (int i = 0; i < list->childCount(); ++i) lines << list->child(i)->text(QAccessible::Name);
+    return lines;
+}
+
+void ProgramTest::closeAccountAndExpectTheEnd() {
+    ASSERT_NE(accountWindow(), nullptr);
+    EXPECT_FALSE(window().ended());
+    clickInLiveWindow("frmAccount", "bbnClose");
+    EXPECT_TRUE(window().ended());
 }
 
 }  // namespace veskarin::testing

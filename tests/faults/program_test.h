@@ -57,6 +57,13 @@ protected:
     TfrmError& messageWindow() override;
     std::string sentence() { return sentenceShown().toStdString(); }
 
+    // The account at the end of a quick run over several files, while it is shown, or nullptr.
+    static QWidget* accountWindow();
+    // The account's lines as a screen reader reads them: the children of a list.
+    static QStringList accountRead();
+    // Closing the account ends the program.
+    void closeAccountAndExpectTheEnd();
+
     // What the program takes to give `text`: the text itself, or its code under the key.
     std::string inputFor(const std::string& text);
     // Pastes the input for `text` and chooses the key through Browse.

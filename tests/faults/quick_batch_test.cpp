@@ -34,30 +34,6 @@ protected:
     }
     std::string writtenText(const QString& name) { return textOf(sandbox.readBytes(target(name))); }
 
-    // The account's window while it is shown, or nullptr.
-    static QWidget* accountWindow() {
-        QWidget* account = liveWindow("frmAccount");
-        return account && account->isVisible() ? account : nullptr;
-    }
-    // The account's lines as a screen reader reads them: the children of a list.
-    static QStringList accountRead() {
-        QWidget* account = accountWindow();
-        if (!account) return {};
-        QAccessibleInterface* list =
-            QAccessible::queryAccessibleInterface(account->findChild<QListWidget*>("lstAccount"));
-        EXPECT_EQ(list->role(), QAccessible::List);
-        QStringList lines;
-        for (int i = 0; i < list->childCount(); ++i) lines << list->child(i)->text(QAccessible::Name);
-        return lines;
-    }
-    // Closing the account ends the program.
-    void closeAccountAndExpectTheEnd() {
-        ASSERT_NE(accountWindow(), nullptr);
-        EXPECT_FALSE(window().ended());
-        clickInLiveWindow("frmAccount", "bbnClose");
-        EXPECT_TRUE(window().ended());
-    }
-
     // The windows are handed to the test only once start-up is over; until then, the compact window
     // and its line naming the file are found among the live windows.
     const char* windowName() const { return GetParam() == Program::Encoder ? "frmCoder" : "frmDecoder"; }
@@ -260,6 +236,27 @@ TEST_P(QuickBatch, NamesOfWhichNoneIsAFileStartTheNormalWindow) {
     EXPECT_FALSE(window().state().QuickMode);
     EXPECT_FALSE(window().ended());
     EXPECT_TRUE(desktop.dialogsRun.empty());
+}
+
+// A run that fails on its file (here a key that gives one cell to two symbols, which only the second
+// file's code meets) is listed with its reason, and nothing is written beside that file.
+using DecoderQuickBatch = ProgramTest;
+
+TEST_F(DecoderQuickBatch, AFileWhoseRunFailsIsListedAndNothingIsWrittenBesideIt) {
+    setProgram(Program::Decoder);
+    const std::string code = EncodeWithKeyFile(key, "ab");
+    std::string keyBytes = sandbox.readBytes("test.key");
+    keyBytes.replace(keyBytes.size() - 4, 4, code.substr(8, 4));  // the cell "b" was encoded with
+    sandbox.writeBytes("repeated.key", keyBytes);
+    sandbox.writeBytes("first.etx", EncodeWithKeyFile(key, "a"));
+    sandbox.writeBytes("second.etx", code);
+    sandbox.writeBytes("third.etx", EncodeWithKeyFile(key, "c"));
+    desktop.answer("dlgLoadKey", sandbox.path("repeated.key"));
+    start({"DECODE", "first.etx", "second.etx", "third.etx"});
+    EXPECT_EQ(accountRead(), QStringList{"second.etx: Unable to decode. The key file is wrong."});
+    EXPECT_FALSE(sandbox.exists("second.txt"));
+    EXPECT_EQ(sandbox.readBytes("first.txt"), "a");
+    EXPECT_EQ(sandbox.readBytes("third.txt"), "c");
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, QuickBatch, ::testing::Values(Program::Encoder, Program::Decoder),

@@ -3,6 +3,8 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
+#include <functional>
+
 #include "program_test.h"
 #include "support/real_file_dialog.h"
 
@@ -56,18 +58,44 @@ TEST_P(RealDialogs, LoadTakesATypedNameThatExistsAsItIs) {
     EXPECT_EQ(sentence(), "");
 }
 
-TEST_P(RealDialogs, SaveReplacesTheFileItAskedAbout) {
-    const std::string extension = design().outputExtension;
-    sandbox.writeBytes("out", "old out");
-    sandbox.writeBytes(QString::fromStdString("out" + extension), "old other");
+// Each file is asked about once, by the dialog itself, before it is replaced.
+TEST_P(RealDialogs, SaveReplacesTheFileItAskedAboutOnce) {
+    const QString extension = QString::fromLatin1(design().outputExtension);
     runOn(kText);
     desktop.realFileDialogs = true;
-    user.inNextDialog([](QFileDialog& dialog) { RealFileDialogUser::typeName(dialog, "out"); });
-    click(design().save);
-
-    EXPECT_EQ(user.questions, QStringList{"out already exists.\nDo you want to replace it?"});
-    EXPECT_EQ(textOf(sandbox.readBytes("out")), kText);
-    EXPECT_EQ(sandbox.readBytes(QString::fromStdString("out" + extension)), "old other");
+    const struct {
+        const char* what;
+        std::function<void(QFileDialog&)> act;
+        QString written;
+        QStringList before;  // made beforehand; all but the written one stay as they were
+    } cases[] = {
+        {"an extensionless name typed as it is",
+         [](QFileDialog& dialog) { RealFileDialogUser::typeName(dialog, "out"); },
+         "out",
+         {"out", "out" + extension}},
+        {"a name picked from the list",
+         [extension](QFileDialog& dialog) { RealFileDialogUser::pickFromList(dialog, "picked" + extension); },
+         "picked" + extension,
+         {"picked" + extension}},
+        {"a new name whose extended form exists",
+         [](QFileDialog& dialog) { RealFileDialogUser::typeName(dialog, "fresh"); },
+         "fresh" + extension,
+         {"fresh" + extension}},
+    };
+    for (const auto& c : cases) {
+        for (const QString& name : c.before) sandbox.writeBytes(name, "old " + name.toStdString());
+        user.questions.clear();
+        user.inNextDialog(c.act);
+        click(design().save);
+        EXPECT_EQ(user.questions, QStringList{c.written + " already exists.\nDo you want to replace it?"}) << c.what;
+        EXPECT_EQ(textOf(sandbox.readBytes(c.written)), kText) << c.what;
+        for (const QString& name : c.before) {
+            if (name != c.written) {
+                EXPECT_EQ(sandbox.readBytes(name), "old " + name.toStdString()) << c.what;
+            }
+        }
+    }
+    EXPECT_FALSE(sandbox.exists("fresh"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, RealDialogs, ::testing::Values(Program::Encoder, Program::Decoder),

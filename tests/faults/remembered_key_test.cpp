@@ -1,6 +1,7 @@
 // The key file used last: both programs start with it in the key file edit, and a quick run's key
 // dialog opens on it. It is remembered after a key loads or is created, in a small file of its own
 // shared by both programs; whatever goes wrong with that file, nothing is said.
+#include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
 
@@ -111,8 +112,15 @@ TEST_P(RememberedKey, ARunRemembersItsKeyForTheNextStart) {
     EXPECT_EQ(sentence(), "");
     EXPECT_EQ(stateFile(), LocalPath(other) + "\n");
 
+    // A key reached through a link is remembered by that link, which may be pointed elsewhere later.
+    ASSERT_TRUE(QFile::link(other, sandbox.path("keys/current.key")));
+    control<QLineEdit>("edtKeyFile")->setText(sandbox.path("keys/current.key"));
+    click(design().run);
+    EXPECT_EQ(sentence(), "");
+    EXPECT_EQ(stateFile(), LocalPath(sandbox.path("keys/current.key")) + "\n");
+
     start();
-    EXPECT_EQ(keyFileEdit(), other);
+    EXPECT_EQ(keyFileEdit(), sandbox.path("keys/current.key"));
 }
 
 TEST_P(RememberedKey, AKeyThatFailsToLoadIsNotRemembered) {

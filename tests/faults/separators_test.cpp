@@ -1,9 +1,16 @@
-// U+2028 and U+2029, as text copied from web pages and word processors holds them, go through the
-// encoder and back out of the decoder as the same bytes, whichever way they came into the window.
+// Characters that Qt's text documents take for their own marks, as text copied from web pages and
+// word processors holds them, go through the encoder and back out of the decoder as the same bytes,
+// whichever way they came into the window: U+2028 and U+2029, and U+FDD0 and U+FDD1 (which mark a
+// document's frames).
 #include <QApplication>
 #include <QClipboard>
+#include <QDropEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMimeData>
+#include <QUrl>
+
+#include <tuple>
 
 #include "program_test.h"
 #include "shell/text/byte_memo.h"
@@ -14,41 +21,93 @@ namespace {
 
 const std::string kLs = "\xe2\x80\xa8";
 const std::string kPs = "\xe2\x80\xa9";
-const std::string kPage = "Copied from a web page:" + kPs + "first line" + kLs + "second line" + kPs + "the end!!!!";
+const std::string kFrameStart = "\xef\xb7\x90";  // U+FDD0
+const std::string kFrameEnd = "\xef\xb7\x91";    // U+FDD1
 
-enum class Way { Pasted, Typed, Loaded };
+// A text in pieces, each of the characters a piece of its own, as a key gives it when typed.
+struct Page {
+    const char* name;
+    std::vector<std::string> pieces;
+    std::string text() const {
+        std::string joined;
+        for (const std::string& piece : pieces) joined += piece;
+        return joined;
+    }
+};
+const Page kPages[] = {
+    {"Separators", {"Copied from a web page:", kPs, "first line", kLs, "second line", kPs, "the end!!!!"}},
+    // Side by side with each other and with the separators, each stays what it is.
+    {"FrameMarks", {"a", kFrameStart, "b", kFrameEnd, "c", kFrameEnd, kFrameStart, kLs, "d", kPs, kFrameEnd}},
+};
 
-class Separators : public ProgramTest, public ::testing::WithParamInterface<Way> {
+void PrintTo(const Page& page, std::ostream* out) { *out << page.name; }
+
+enum class Way { Pasted, Typed, Loaded, DroppedFile, DroppedText };
+
+std::string WayName(Way way) {
+    switch (way) {
+        case Way::Pasted: return "Pasted";
+        case Way::Typed: return "Typed";
+        case Way::Loaded: return "Loaded";
+        case Way::DroppedFile: return "DroppedFile";
+        case Way::DroppedText: return "DroppedText";
+    }
+    return "";
+}
+void PrintTo(Way way, std::ostream* out) { *out << WayName(way); }
+
+class Separators : public ProgramTest, public ::testing::WithParamInterface<std::tuple<Way, Page>> {
 protected:
-    void typeIntoMemo(const std::string& text) {
+    const Page& page() const { return std::get<1>(GetParam()); }
+    void typeIntoMemo() {
         auto* memo = control<ByteMemo>("mmoInitial");
         memo->setFocus();
-        // Each piece goes in as one key's text, the separators as a keyboard layout or a compose key
-        // gives them.
-        for (const std::string& piece : {std::string("Copied from a web page:"), kPs, std::string("first line"), kLs,
-                                         std::string("second line"), kPs, std::string("the end!!!!")}) {
+        for (const std::string& piece : page().pieces) {
             QKeyEvent key(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString::fromStdString(piece));
             QApplication::sendEvent(memo, &key);
         }
-        ASSERT_EQ(memo->bytes(), text);
+        ASSERT_EQ(memo->bytes(), page().text());
     }
-    // The code of `text` as the encoder's window makes it, the text coming in the way of the test.
-    std::string encodeInWindow(const std::string& text) {
+    // Drags the data over the widget and drops it there, as a copy.
+    static void drop(QWidget* target, const QMimeData& data) {
+        QDragEnterEvent enter(QPoint(4, 4), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(target, &enter);
+        ASSERT_TRUE(enter.isAccepted());
+        QDragMoveEvent move(QPoint(4, 4), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(target, &move);
+        QDropEvent dropped(QPointF(4, 4), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(target, &dropped);
+        ASSERT_TRUE(dropped.isAccepted());
+    }
+    // The code of the page as the encoder's window makes it, the text coming in the way of the test.
+    std::string encodeInWindow() {
+        const std::string text = page().text();
         setProgram(Program::Encoder);
         start();
         window().show();
-        switch (GetParam()) {
+        QMimeData data;
+        switch (std::get<0>(GetParam())) {
             case Way::Pasted:
                 desktop.clipboard = QString::fromStdString(text);
                 click("bbnPaste");
                 break;
-            case Way::Typed: typeIntoMemo(text); break;
+            case Way::Typed: typeIntoMemo(); break;
             case Way::Loaded:
                 sandbox.writeBytes("page.txt", text);
                 desktop.answer("dlgLoadInitial", sandbox.path("page.txt"));
                 click("bbnLoad");
                 break;
+            case Way::DroppedFile:
+                sandbox.writeBytes("page.txt", text);
+                data.setUrls({QUrl::fromLocalFile(sandbox.path("page.txt"))});
+                drop(&window(), data);
+                break;
+            case Way::DroppedText:
+                data.setText(QString::fromStdString(text));
+                drop(control<ByteMemo>("mmoInitial")->viewport(), data);
+                break;
         }
+        EXPECT_EQ(control<ByteMemo>("mmoInitial")->bytes(), text);
         control<QLineEdit>("edtKeyFile")->setText(key);
         click("bbnEncode");
         return result();
@@ -56,9 +115,9 @@ protected:
 };
 
 TEST_P(Separators, ComeBackAsTheSameBytes) {
-    ASSERT_EQ(kPage.size(), 64u);
-    const std::string code = encodeInWindow(kPage);
-    EXPECT_EQ(textOf(code), kPage);
+    const std::string text = page().text();
+    const std::string code = encodeInWindow();
+    EXPECT_EQ(textOf(code), text);
 
     setProgram(Program::Decoder);
     start();
@@ -67,31 +126,27 @@ TEST_P(Separators, ComeBackAsTheSameBytes) {
     click("bbnPaste");
     control<QLineEdit>("edtKeyFile")->setText(key);
     click("bbnDecode");
-    EXPECT_EQ(result(), kPage);
-    EXPECT_EQ(control<ByteMemo>("mmoText")->bytes(), kPage);
+    EXPECT_EQ(result(), text);
+    EXPECT_EQ(control<ByteMemo>("mmoText")->bytes(), text);
 
     click("bbnCopy");
     ASSERT_TRUE(desktop.clipboard.has_value());
-    EXPECT_EQ(FromDisplay(*desktop.clipboard, TextEncoding::Utf8), kPage);
+    EXPECT_EQ(FromDisplay(*desktop.clipboard, TextEncoding::Utf8), text);
     auto* shown = control<ByteMemo>("mmoText");
     shown->selectAll();
     QTest::keyClick(shown, Qt::Key_C, Qt::ControlModifier);
-    EXPECT_EQ(QApplication::clipboard()->text().toStdString(), kPage) << "copied out of the memo";
+    EXPECT_EQ(QApplication::clipboard()->text().toStdString(), text) << "copied out of the memo";
 
     desktop.answer("dlgSaveText", sandbox.path("page-back.txt"));
     click("bbnSaveText");
-    EXPECT_EQ(sandbox.readBytes("page-back.txt"), kPage);
+    EXPECT_EQ(sandbox.readBytes("page-back.txt"), text);
 }
 
-INSTANTIATE_TEST_SUITE_P(Ways, Separators, ::testing::Values(Way::Pasted, Way::Typed, Way::Loaded),
-                         [](const auto& info) {
-                             switch (info.param) {
-                                 case Way::Pasted: return "Pasted";
-                                 case Way::Typed: return "Typed";
-                                 case Way::Loaded: return "Loaded";
-                             }
-                             return "";
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Ways, Separators,
+    ::testing::Combine(::testing::Values(Way::Pasted, Way::Typed, Way::Loaded, Way::DroppedFile, Way::DroppedText),
+                       ::testing::ValuesIn(kPages)),
+    [](const auto& info) { return WayName(std::get<0>(info.param)) + std::get<1>(info.param).name; });
 
 }  // namespace
 }  // namespace veskarin::testing

@@ -43,6 +43,13 @@ dated=$(dpkg-deb --fsys-tarfile "$deb" | tar -xO ./usr/share/doc/veskarin/change
   sed -nE 's/^ -- .*  (.*)$/\1/p')
 [ "$(wc -l <<<"$times")" -eq 1 ] && [ "$(date -u -d "$times" +%s)" = "$(date -u -d "$dated" +%s)" ] ||
   fail "the package's files are not all dated as its changelog ($dated): $times"
+# The date comes from SOURCE_DATE_EPOCH in the environment, when set: another configure of this
+# source with another date dates the changelog so.
+SOURCE_DATE_EPOCH=1000000000 cmake -S "$(dirname "$0")/../.." -B "$work/dated" >"$work/dated.log" 2>&1 ||
+  fail "a configure with SOURCE_DATE_EPOCH set failed: $(tail -5 "$work/dated.log")"
+other_date=$(sed -nE 's/^ -- .*  (.*)$/\1/p' "$work/dated/package/doc/changelog" 2>/dev/null)
+[ "$(date -u -d "$other_date" +%s 2>/dev/null)" = 1000000000 ] ||
+  fail "SOURCE_DATE_EPOCH=1000000000 dated the changelog $other_date"
 
 # The control fields. The libraries come from the programs themselves.
 field() {

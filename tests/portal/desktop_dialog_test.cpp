@@ -1,9 +1,12 @@
 // The desktop's own file dialogs in both programs, reached through Qt's xdgdesktopportal platform
-// theme and answered by the portal stand-in: the name the portal returns is taken as it is when it
-// exists, gets the extension on its file name otherwise, and a save asks about the very file it
-// will replace, once, in its own words; "No" opens the dialog again where it was.
+// theme and answered by the portal stand-in, which answers late or cancels as a user may: the name
+// the portal returns is taken as it is when it exists, gets the extension on its file name
+// otherwise. The portal asks about the name it returns; the program asks, in its own words, only
+// about a name that the extension made, and "No", its default, opens the dialog again where it was.
+// (tests/session drives the real portal.)
 #include <QDBusConnection>
 #include <QDBusMessage>
+#include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -57,6 +60,7 @@ protected:
         return output(name) + QStringLiteral(" already exists.\nDo you want to replace it?");
     }
 
+    static constexpr QMessageBox::StandardButton kReturn = QMessageBox::NoButton;  // Return pressed on it
     QStringList questions;                             // the texts of the message boxes answered
     std::vector<QMessageBox::StandardButton> replies;  // the replies to give, in turn; then Yes
     bool ownDialogOpened = false;
@@ -72,6 +76,7 @@ private:
                 reply = replies.front();
                 replies.erase(replies.begin());
             }
+            if (reply == kReturn) return QTest::keyClick(box, Qt::Key_Return);
             QTest::mouseClick(box->button(reply), Qt::LeftButton);
         } else if (auto* dialog = qobject_cast<QFileDialog*>(modal); dialog != nullptr) {
             const auto* nameEdit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
@@ -129,18 +134,47 @@ TEST_P(DesktopDialogs, ATypedNameWhoseExtendedFormExistsIsAskedAboutOnce) {
     EXPECT_EQ(portalRequests(), QStringList{request("SaveFile")});
 }
 
-TEST_P(DesktopDialogs, NoOpensTheDialogAgainWhereItWas) {
+// The portal has asked about a name that exists; the program asks no more.
+TEST_P(DesktopDialogs, AnExistingNameIsTakenWithoutAnotherQuestion) {
     sandbox.writeBytes(output("out"), "old out");
     runOn(kText);
     desktop.realFileDialogs = true;
-    replies = {QMessageBox::No};
-    portalChooses("out");
-    portalChooses("other");
+    portalChooses(output("out"));
     click(design().save);
-    EXPECT_EQ(questions, QStringList{replaceQuestion("out")});
-    EXPECT_EQ(sandbox.readBytes(output("out")), "old out");
-    EXPECT_EQ(textOf(sandbox.readBytes(output("other"))), kText);
-    EXPECT_EQ(portalRequests(), (QStringList{request("SaveFile"), request("SaveFile", output("out"))}));
+    EXPECT_EQ(questions, QStringList{});
+    EXPECT_EQ(textOf(sandbox.readBytes(output("out"))), kText);
+}
+
+// "No", clicked or taken as the default with Return, writes nothing and opens the dialog again in
+// the folder of the name, also when the user had moved to another folder.
+TEST_P(DesktopDialogs, NoOpensTheDialogAgainWhereItWas) {
+    ASSERT_TRUE(QDir(sandbox.path("")).mkdir("moved"));
+    const struct {
+        const char* what;
+        QMessageBox::StandardButton reply;
+        const char* folder;
+    } cases[] = {{"No clicked", QMessageBox::No, ""},
+                 {"Return", kReturn, ""},
+                 {"No in another folder", QMessageBox::No, "moved/"}};
+    runOn(kText);
+    desktop.realFileDialogs = true;
+    for (const auto& c : cases) {
+        const QString out = QString::fromLatin1(c.folder) + output("out");
+        sandbox.writeBytes(out, "old out");
+        replies = {c.reply};
+        portalChooses(QString::fromLatin1(c.folder) + "out");
+        portalChooses("other");
+        click(design().save);
+        EXPECT_EQ(questions, QStringList{replaceQuestion("out")}) << c.what;
+        EXPECT_EQ(sandbox.readBytes(out), "old out") << c.what;
+        EXPECT_EQ(textOf(sandbox.readBytes(output("other"))), kText) << c.what;
+        const QString folder = QFileInfo(sandbox.path(QString::fromLatin1(c.folder) + "x")).absolutePath();
+        const QStringList requests = portalRequests();
+        ASSERT_EQ(requests.size(), 2) << c.what;
+        EXPECT_EQ(requests[1], "SaveFile\t" + folder + "\t" + output("out")) << c.what;
+        questions.clear();
+        QFile::remove(sandbox.path(output("other")));
+    }
 }
 
 TEST_P(DesktopDialogs, CancelWritesNothingAndAsksNothing) {

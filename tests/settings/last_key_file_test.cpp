@@ -42,12 +42,13 @@ protected:
     }
 };
 
+// Without a usable state home, the home folder's .local/state; without a HOME, the account's home.
 TEST_F(LastKeyFileTest, LivesUnderTheStateHome) {
     EXPECT_EQ(LastKeyFile::DefaultFilePath(), path);
-    for (const char* unusable : {"", "relative/state"}) {
-        ::setenv("XDG_STATE_HOME", unusable, 1);
-        EXPECT_EQ(LastKeyFile::DefaultFilePath(), std::string(std::getenv("HOME")) + "/.local/state/veskarin/last-key")
-            << "XDG_STATE_HOME=" << unusable;
+    for (const testing::HomeCase& c : testing::HomeCases("relative/state")) {
+        const testing::FolderVariable state("XDG_STATE_HOME", c.variableValue());
+        const testing::FolderVariable homeFolder("HOME", c.homeValue());
+        EXPECT_EQ(LastKeyFile::DefaultFilePath(), c.expectedHome + "/.local/state/veskarin/last-key") << c.what;
     }
 }
 

@@ -20,12 +20,13 @@ protected:
     testing::SettingsHome home;
 };
 
+// Without a usable config home, the home folder's .config; without a HOME, the account's home.
 TEST_F(SettingsStoreTest, FileLivesUnderTheConfigHome) {
     EXPECT_EQ(SettingsStore::DefaultFilePath(), home.settingsFile().string());
-    for (const char* unusable : {"", "relative/config"}) {
-        ::setenv("XDG_CONFIG_HOME", unusable, 1);
-        EXPECT_EQ(SettingsStore::DefaultFilePath(), std::string(std::getenv("HOME")) + "/.config/veskarin/settings.reg")
-            << "XDG_CONFIG_HOME=" << unusable;
+    for (const testing::HomeCase& c : testing::HomeCases("relative/config")) {
+        const testing::FolderVariable config("XDG_CONFIG_HOME", c.variableValue());
+        const testing::FolderVariable homeFolder("HOME", c.homeValue());
+        EXPECT_EQ(SettingsStore::DefaultFilePath(), c.expectedHome + "/.config/veskarin/settings.reg") << c.what;
     }
 }
 

@@ -152,8 +152,8 @@ TEST_F(RealFileDialogTest, SaveDialogIsSetUpAsDesignedAndCancelGivesNothing) {
         EXPECT_EQ(dialog.selectedNameFilter(), "All files (*)");
         EXPECT_EQ(dialog.acceptMode(), QFileDialog::AcceptSave);
         EXPECT_FALSE(dialog.testOption(QFileDialog::DontUseNativeDialog)) << "the desktop's own where it has one";
-        // A desktop's dialog would ask before the extension goes on; the question comes afterwards.
-        EXPECT_TRUE(dialog.testOption(QFileDialog::DontConfirmOverwrite));
+        // Every dialog asks about the name it returns, as it does by default.
+        EXPECT_FALSE(dialog.testOption(QFileDialog::DontConfirmOverwrite));
         EXPECT_FALSE(dialog.testOption(QFileDialog::ReadOnly));
         EXPECT_EQ(QDir(dialog.directory()), QDir(folder.path()));
         dialog.reject();

@@ -1,5 +1,8 @@
 #include "settings_home.h"
 
+#include <pwd.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdlib>
 #include <fstream>
@@ -27,11 +30,26 @@ std::string InstalledSettings(std::string_view top, std::string_view left) {
     return text;
 }
 
+std::vector<HomeCase> HomeCases(const std::string& relativeValue) {
+    const std::string home = std::getenv("HOME") != nullptr ? std::getenv("HOME") : "";
+    const passwd* account = ::getpwuid(::getuid());
+    const std::string accountHome = account != nullptr ? account->pw_dir : "";
+    return {{"unset", std::nullopt, home, home},
+            {"empty", "", home, home},
+            {"relative", relativeValue, home, home},
+            {"unset, HOME empty", std::nullopt, "", accountHome},
+            {"unset, HOME unset", std::nullopt, std::nullopt, accountHome}};
+}
+
 SettingsHome::SettingsHome() : SettingsHome(MakeTemporaryFolder()) { ownsRoot_ = true; }
 
-FolderVariable::FolderVariable(const char* name, const std::filesystem::path& folder) : name_(name) {
+FolderVariable::FolderVariable(const char* name, const char* value) : name_(name) {
     if (const char* old = std::getenv(name)) previous_ = old;
-    ::setenv(name, folder.c_str(), 1);
+    if (value != nullptr) {
+        ::setenv(name, value, 1);
+    } else {
+        ::unsetenv(name);
+    }
 }
 
 FolderVariable::~FolderVariable() {

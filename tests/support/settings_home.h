@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // Plain C++, so that the settings tests need no Qt.
 namespace veskarin::testing {
@@ -15,7 +16,9 @@ std::string InstalledSettings(std::string_view top, std::string_view left);
 // Sets an environment variable to a folder while it lives; restores the previous value afterwards.
 class FolderVariable {
 public:
-    FolderVariable(const char* name, const std::filesystem::path& folder);
+    FolderVariable(const char* name, const std::filesystem::path& folder) : FolderVariable(name, folder.c_str()) {}
+    // Any value, or none: nullptr unsets the variable.
+    FolderVariable(const char* name, const char* value);
     ~FolderVariable();
     FolderVariable(const FolderVariable&) = delete;
     FolderVariable& operator=(const FolderVariable&) = delete;
@@ -24,6 +27,20 @@ private:
     std::string name_;
     std::optional<std::string> previous_;
 };
+
+// A base-folder variable (XDG_CONFIG_HOME, XDG_STATE_HOME) that cannot be used, or a HOME that
+// cannot: the values to set (none: unset) and the home folder that the files then go under.
+struct HomeCase {
+    std::string what;
+    std::optional<std::string> variable;
+    std::optional<std::string> home;
+    std::string expectedHome;
+    const char* variableValue() const { return variable ? variable->c_str() : nullptr; }
+    const char* homeValue() const { return home ? home->c_str() : nullptr; }
+};
+// The variable unset, empty or relative (`relativeValue`) under the HOME of the run; then unset
+// under an empty and an unset HOME, where the account's home folder counts.
+std::vector<HomeCase> HomeCases(const std::string& relativeValue);
 
 // Makes a folder the settings' home (XDG_CONFIG_HOME) while it lives, so that no test ever reads
 // or writes the user's own settings; restores the previous home afterwards.
