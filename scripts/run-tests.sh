@@ -17,6 +17,12 @@ step() {
 step "packages" scripts/install-build-deps.sh --package-checks --completion-checks --session-checks
 export QT_QPA_PLATFORM=offscreen
 jobs=$(nproc)
+# A compiler cache kept between runs on this machine: a run after a small change compiles only what
+# changed. Paths are taken relative to this clone, so that another clone of the same source hits too;
+# the precompiled headers' compile times and their mtimes do not count.
+export CMAKE_CXX_COMPILER_LAUNCHER=ccache CMAKE_C_COMPILER_LAUNCHER=ccache
+export CCACHE_BASEDIR=$PWD CCACHE_NOHASHDIR=true
+export CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
 
 # Every C++ file as clang-format (the .clang-format at the root) would leave it.
 step "format" sh -c "git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run --Werror"
