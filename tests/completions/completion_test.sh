@@ -82,7 +82,7 @@ bash_matches() {
     bash --norc --noprofile -c '
       source "$1"
       __load_completion veskarin || exit 1
-      spec=$(complete -p veskarin) && function=${spec#*-F } && function=${function%% *}
+      registered=$(complete -p veskarin) && function=${registered#*-F } && function=${function%% *}
       COMP_LINE=$2 COMP_POINT=${#2}
       COMP_WORDS=("${@:3}")
       COMP_CWORD=$((${#COMP_WORDS[@]} - 1))
