@@ -83,7 +83,6 @@ void MainWindow::FormCreate(const QStringList& arguments, RunDesign designedRun,
     lblHyperLink->setCursor(Qt::PointingHandCursor);
     const StartMode mode = ExamineCommandLine(arguments, QString::fromLatin1(design_.verb));
     state_.CommandFile = mode.fileName;
-    state_.CommandFiles = mode.files;
     if (mode.kind == StartMode::Kind::Quick) {
         state_.QuickMode = true;
         quickRun_ = std::make_unique<QuickRun>(static_cast<QuickRunWindow&>(*this), run_.quickRun, mode.files,

@@ -40,7 +40,6 @@ struct ProgramState {
     std::uint8_t FormsCreated = 0;
     QString StartDir;
     QString CommandFile;
-    QStringList CommandFiles;  // of a quick run: CommandFile alone, or several files
 };
 
 // What the encoder's and the decoder's main windows share: the program-wide values, the counting

@@ -138,9 +138,9 @@ void QuickRun::finish() {
             if (!reasons_[i].isEmpty()) lines << ShownName(names[i]) + QStringLiteral(": ") + reasons_[i];
         }
         if (!lines.isEmpty()) {
-            accountWindow_ = new RunAccountWindow(lines, &window_.compactWindow());
-            connect(accountWindow_, &RunAccountWindow::closed, this, [this] { window_.closeWindow(); });
-            accountWindow_->show();
+            auto* account = new RunAccountWindow(lines, &window_.compactWindow());
+            connect(account, &RunAccountWindow::closed, this, [this] { window_.closeWindow(); });
+            account->show();
             return;
         }
     }

@@ -2,7 +2,6 @@
 
 #include <QLabel>
 #include <QObject>
-#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QString>
@@ -17,7 +16,6 @@
 namespace veskarin {
 
 class FileDialog;
-class RunAccountWindow;
 
 // The compact layout of a quick run, as a program designs it: the controls it hides, in their order,
 // the labels that name the file and the key, the logo, "Cancel", and the extension of the file it
@@ -103,7 +101,6 @@ private:
     bool underway_ = false;
     bool cancelled_ = false;
     bool closeRequested_ = false;
-    QPointer<RunAccountWindow> accountWindow_;
 };
 
 }  // namespace veskarin
