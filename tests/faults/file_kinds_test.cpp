@@ -26,7 +26,6 @@
 namespace veskarin::testing {
 namespace {
 
-constexpr char kText[] = "Dear Ann, see you at noon.";
 constexpr uid_t kNobody = 65534;
 
 mode_t KindOf(const std::string& path) {
@@ -139,7 +138,7 @@ protected:
         window().show();
         window().move(300, 200);
         if (operation() == Operation::EncoderSave || operation() == Operation::DecoderSave) {
-            runOn(kText);
+            runOn(kNoonText);
             desktop.answer(design().saveDialog, path);
         } else if (operation() == Operation::KeyCreation) {
             desktop.answer("dlgKeyFileName", path);
@@ -227,7 +226,7 @@ TEST_F(ProgramTest, SaveWritesIntoADeviceAndRefusesAFifoWithoutAReader) {
         setProgram(program);
         start();
         window().show();
-        runOn(kText);
+        runOn(kNoonText);
         desktop.answer(design().saveDialog, QString::fromStdString(device));
         click(design().save);
         EXPECT_EQ(sentence(), "");

@@ -12,8 +12,6 @@
 namespace veskarin::testing {
 namespace {
 
-constexpr char kText[] = "DearAnn.";
-
 class KeyChangeTest : public ProgramTest {
 protected:
     // Pastes the input for the text and chooses the key through Browse; `change` then acts on the key
@@ -22,7 +20,7 @@ protected:
         setProgram(program);
         start();
         window().show();
-        desktop.clipboard = QString::fromStdString(inputFor(kText));
+        desktop.clipboard = QString::fromStdString(inputFor(kShortText));
         click("bbnPaste");
         desktop.answer(design().keyDialog, key);
         click(design().browseKey);
@@ -53,7 +51,7 @@ TEST_P(LostKey, TheRunReportsItAndRunsOnceTheKeyIsBack) {
     replaceKey(keyBytes);
     click(design().run);
     EXPECT_EQ(sentence(), "");
-    EXPECT_EQ(textOf(result()), kText);
+    EXPECT_EQ(textOf(result()), kShortText);
 }
 
 const LostKeyCase kLostKeys[] = {
@@ -75,7 +73,7 @@ INSTANTIATE_TEST_SUITE_P(Keys, LostKey,
 TEST_F(KeyChangeTest, TheEncoderEncodesWithTheKeyThatStandsThereAtTheRun) {
     chooseThenChange(Program::Encoder, [&] { replaceKey(RenderKeyFile(GenerateKey())); });
     EXPECT_EQ(sentence(), "");
-    EXPECT_EQ(textOf(result()), kText) << "read with the key that replaced the chosen one";
+    EXPECT_EQ(textOf(result()), kShortText) << "read with the key that replaced the chosen one";
 }
 
 // The same codes one row further up: every group of the code stands for the byte before its own.

@@ -14,7 +14,7 @@
 namespace veskarin::testing {
 namespace {
 
-constexpr char kText[] = "Dear Ann,\nthe key is under the mat.";
+constexpr char kTwoLineText[] = "Dear Ann,\nthe key is under the mat.";
 constexpr char kRefusal[] = "The output file is the key file.";
 
 class KeyInUse : public EachProgramTest {
@@ -61,7 +61,7 @@ TEST_P(KeyInUse, SaveNeverReplacesTheKeyOfTheRun) {
     const std::string keyBytes = sandbox.readBytes("test.key");
     const auto names = namesOf("test.key");
     startShown();
-    runOn(kText);
+    runOn(kTwoLineText);
     nameKey(sandbox.path("next.key"));
     filesBefore = QDir(sandbox.path("")).entryList(QDir::Files);
     for (const KeyName& keyName : names) {
@@ -73,7 +73,7 @@ TEST_P(KeyInUse, SaveNeverReplacesTheKeyOfTheRun) {
     EXPECT_TRUE(enabled(design().save)) << "the result is still there to save elsewhere";
     saveAs(sandbox.path(output("letter")));
     EXPECT_EQ(sentence(), "");
-    EXPECT_EQ(textOf(sandbox.readBytes(output("letter"))), kText);
+    EXPECT_EQ(textOf(sandbox.readBytes(output("letter"))), kTwoLineText);
 }
 
 // The key the edit names is the key of the next run: it is not replaced either, though the result
@@ -83,7 +83,7 @@ TEST_P(KeyInUse, SaveNeverReplacesTheKeyTheEditNames) {
     const std::string nextBytes = sandbox.readBytes("next.key");
     const auto names = namesOf("next.key");
     startShown();
-    runOn(kText);
+    runOn(kTwoLineText);
     filesBefore = QDir(sandbox.path("")).entryList(QDir::Files);
     for (const KeyName& keyName : names) {
         nameKey(sandbox.path("next.key"));
@@ -100,17 +100,17 @@ TEST_P(KeyInUse, SaveNeverReplacesTheKeyTheEditNames) {
 
 TEST_P(KeyInUse, ANameThatReachesNoFileIsNoKey) {
     startShown();
-    runOn(kText);
+    runOn(kTwoLineText);
     ASSERT_TRUE(QFile::link(sandbox.path("gone"), sandbox.path("dangling")));
     saveAs(sandbox.path("dangling"));
     EXPECT_EQ(sentence(), "");
-    EXPECT_EQ(textOf(sandbox.readBytes("gone")), kText) << "written where the link points";
+    EXPECT_EQ(textOf(sandbox.readBytes("gone")), kTwoLineText) << "written where the link points";
 
     // The edit names a key that is missing: its name is free for the result.
     control<QLineEdit>("edtKeyFile")->setText(sandbox.path("missing.key"));
     saveAs(sandbox.path("missing.key"));
     EXPECT_EQ(sentence(), "");
-    EXPECT_EQ(textOf(sandbox.readBytes("missing.key")), kText);
+    EXPECT_EQ(textOf(sandbox.readBytes("missing.key")), kTwoLineText);
 }
 
 // The file beside the input exists, so the save dialog asks where to write; the key chosen there
@@ -118,7 +118,7 @@ TEST_P(KeyInUse, ANameThatReachesNoFileIsNoKey) {
 TEST_P(KeyInUse, AQuickRunNeverReplacesTheKey) {
     const std::string keyBytes = sandbox.readBytes("test.key");
     const auto names = namesOf("test.key");
-    const QString input = writeInputFile("letter", kText);
+    const QString input = writeInputFile("letter", kTwoLineText);
     sandbox.writeBytes(output("letter"), "old");
     filesBefore = QDir(sandbox.path("")).entryList(QDir::Files);
     for (const KeyName& keyName : names) {

@@ -13,6 +13,10 @@
 
 namespace veskarin::testing {
 
+// Texts several tests encode: a word with no space, and a line with the spaces of a sentence.
+inline constexpr char kShortText[] = "DearAnn.";
+inline constexpr char kNoonText[] = "Dear Ann, see you at noon.";
+
 enum class Program { Encoder, Decoder };
 
 // The designed names of what the tests use in either program's main window.

@@ -11,8 +11,6 @@
 namespace veskarin::testing {
 namespace {
 
-constexpr char kText[] = "DearAnn.";
-
 class RealDialogs : public EachProgramTest {
 protected:
     void SetUp() override {
@@ -24,7 +22,7 @@ protected:
 
 TEST_P(RealDialogs, AnExtensionlessKeyPickedFromTheListIsTheKeyOfTheRun) {
     key = sandbox.makeKey("mykey");
-    desktop.clipboard = QString::fromStdString(inputFor(kText));
+    desktop.clipboard = QString::fromStdString(inputFor(kShortText));
     click("bbnPaste");
     desktop.realFileDialogs = true;
     user.inNextDialog([](QFileDialog& dialog) {
@@ -37,7 +35,7 @@ TEST_P(RealDialogs, AnExtensionlessKeyPickedFromTheListIsTheKeyOfTheRun) {
     click(design().run);
     EXPECT_EQ(sentence(), "");
     EXPECT_EQ(user.questions, QStringList{});
-    EXPECT_EQ(textOf(result()), kText);
+    EXPECT_EQ(textOf(result()), kShortText);
 }
 
 TEST_P(RealDialogs, LoadTakesATypedNameThatExistsAsItIs) {
@@ -61,7 +59,7 @@ TEST_P(RealDialogs, LoadTakesATypedNameThatExistsAsItIs) {
 // Each file is asked about once, by the dialog itself, before it is replaced.
 TEST_P(RealDialogs, SaveReplacesTheFileItAskedAboutOnce) {
     const QString extension = QString::fromLatin1(design().outputExtension);
-    runOn(kText);
+    runOn(kShortText);
     desktop.realFileDialogs = true;
     const struct {
         const char* what;
@@ -88,7 +86,7 @@ TEST_P(RealDialogs, SaveReplacesTheFileItAskedAboutOnce) {
         user.inNextDialog(c.act);
         click(design().save);
         EXPECT_EQ(user.questions, QStringList{c.written + " already exists.\nDo you want to replace it?"}) << c.what;
-        EXPECT_EQ(textOf(sandbox.readBytes(c.written)), kText) << c.what;
+        EXPECT_EQ(textOf(sandbox.readBytes(c.written)), kShortText) << c.what;
         for (const QString& name : c.before) {
             if (name != c.written) {
                 EXPECT_EQ(sandbox.readBytes(name), "old " + name.toStdString()) << c.what;

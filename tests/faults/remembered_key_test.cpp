@@ -23,8 +23,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr char kText[] = "DearAnn.";
-
 class RememberedKey : public EachProgramTest {
 protected:
     void SetUp() override {
@@ -45,7 +43,7 @@ protected:
     }
     QString keyFileEdit() { return control<QLineEdit>("edtKeyFile")->text(); }
     void pasteInput() {
-        desktop.clipboard = QString::fromStdString(inputFor(kText));
+        desktop.clipboard = QString::fromStdString(inputFor(kShortText));
         click("bbnPaste");
     }
 };
@@ -58,10 +56,10 @@ TEST_P(RememberedKey, TheNormalStartHoldsTheKeyReadyToRun) {
     pasteInput();
     click(design().run);
     EXPECT_EQ(sentence(), "");
-    EXPECT_EQ(textOf(result()), kText);
+    EXPECT_EQ(textOf(result()), kShortText);
     EXPECT_EQ(desktop.timesRun(design().keyDialog), 0);
 
-    start({writeInputFile("letter", kText)});
+    start({writeInputFile("letter", kShortText)});
     EXPECT_TRUE(window().state().OpenFileMode);
     EXPECT_EQ(keyFileEdit(), key) << "a file opened in the window keeps the key too";
 }
@@ -102,7 +100,7 @@ TEST_P(RememberedKey, WithoutAUsableNameTheEditStartsEmpty) {
 
 TEST_P(RememberedKey, ARunRemembersItsKeyForTheNextStart) {
     startShown();
-    runOn(kText);
+    runOn(kShortText);
     EXPECT_EQ(stateFile(), LocalPath(key) + "\n");
 
     // Browse made the key's folder the current one; a name typed there counts from it.
@@ -139,12 +137,12 @@ TEST_P(RememberedKey, AKeyThatFailsToLoadIsNotRemembered) {
 
 TEST_P(RememberedKey, AQuickRunOpensTheKeyDialogOnTheRememberedKey) {
     remember(key);
-    runQuickly(writeInputFile("letter", kText));
+    runQuickly(writeInputFile("letter", kShortText));
     ASSERT_FALSE(desktop.dialogsRun.empty());
     EXPECT_EQ(desktop.dialogsRun.front().initialDir, sandbox.path("keys"));
     EXPECT_EQ(desktop.dialogsRun.front().selectedFile, key);
     EXPECT_TRUE(window().ended());
-    EXPECT_EQ(textOf(sandbox.readBytes(QStringLiteral("letter") + design().outputExtension)), kText);
+    EXPECT_EQ(textOf(sandbox.readBytes(QStringLiteral("letter") + design().outputExtension)), kShortText);
 
     // Another key chosen there is the one remembered.
     const QString other = sandbox.makeKey(QStringLiteral("other.key"));
@@ -157,14 +155,14 @@ TEST_P(RememberedKey, AQuickRunOpensTheKeyDialogOnTheRememberedKey) {
 TEST_P(RememberedKey, AQuickRunOverSeveralFilesOpensTheKeyDialogOnItToo) {
     remember(key);
     desktop.answer(design().keyDialog, key);
-    start({design().verb, writeInputFile("one", kText), writeInputFile("two", kText)});
+    start({design().verb, writeInputFile("one", kShortText), writeInputFile("two", kShortText)});
     ASSERT_EQ(desktop.timesRun(design().keyDialog), 1);
     EXPECT_EQ(desktop.dialogsRun.front().selectedFile, key);
-    EXPECT_EQ(textOf(sandbox.readBytes(QStringLiteral("two") + design().outputExtension)), kText);
+    EXPECT_EQ(textOf(sandbox.readBytes(QStringLiteral("two") + design().outputExtension)), kShortText);
 }
 
 TEST_P(RememberedKey, AQuickRunWithoutOneOpensWhereItStarted) {
-    runQuickly(writeInputFile("letter", kText));
+    runQuickly(writeInputFile("letter", kShortText));
     ASSERT_FALSE(desktop.dialogsRun.empty());
     EXPECT_EQ(desktop.dialogsRun.front().initialDir, window().state().StartDir);
     EXPECT_EQ(desktop.dialogsRun.front().selectedFile, "");
@@ -177,18 +175,18 @@ TEST_P(RememberedKey, AStateFolderThatCannotBeWrittenIsPassedOverQuietly) {
     {
         const ReadOnlyFolder readOnly(fs::path(sandbox.lastKeyFile()).parent_path().string());
         startShown();
-        runOn(kText);
+        runOn(kShortText);
         EXPECT_EQ(sentence(), "");
-        EXPECT_EQ(textOf(result()), kText);
+        EXPECT_EQ(textOf(result()), kShortText);
     }
     EXPECT_EQ(stateFile(), LocalPath(other) + "\n");
 
     fs::remove_all(fs::path(sandbox.lastKeyFile()).parent_path().parent_path());
     sandbox.writeBytes(QStringLiteral("state"), "a file where the state folder belongs");
     startShown();
-    runOn(kText);
+    runOn(kShortText);
     EXPECT_EQ(sentence(), "");
-    EXPECT_EQ(textOf(result()), kText);
+    EXPECT_EQ(textOf(result()), kShortText);
 }
 
 TEST_P(RememberedKey, ANameThatIsNotUtf8ComesBackByteForByte) {
@@ -208,7 +206,7 @@ TEST_P(RememberedKey, ANameThatIsNotUtf8ComesBackByteForByte) {
     pasteInput();
     click(design().run);
     EXPECT_EQ(sentence(), "");
-    EXPECT_EQ(textOf(result()), kText);
+    EXPECT_EQ(textOf(result()), kShortText);
 }
 
 // Qt's own dialog opens in the remembered key's folder with the key selected: Open takes it.
@@ -223,10 +221,10 @@ TEST_P(RememberedKey, QtsOwnDialogOffersTheRememberedKey) {
         selected = dialog.selectedFiles();
         static_cast<QDialog&>(dialog).accept();  // Open, as the user presses it
     });
-    start({design().verb, writeInputFile("letter", kText)});
+    start({design().verb, writeInputFile("letter", kShortText)});
     EXPECT_EQ(folder, sandbox.path("keys"));
     EXPECT_EQ(selected, QStringList{key});
-    EXPECT_EQ(textOf(sandbox.readBytes(QStringLiteral("letter") + design().outputExtension)), kText);
+    EXPECT_EQ(textOf(sandbox.readBytes(QStringLiteral("letter") + design().outputExtension)), kShortText);
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, RememberedKey, ::testing::Values(Program::Encoder, Program::Decoder),

@@ -15,7 +15,6 @@
 namespace veskarin::testing {
 namespace {
 
-constexpr char kText[] = "Dear Ann, see you at noon.";
 constexpr char kOldBytes[] = "what the file held before";
 
 struct FaultCase {
@@ -61,7 +60,7 @@ protected:
 TEST_P(ProgramSaveFaults, SaveButtonReportsAndTheNextSaveSucceeds) {
     start();
     window().show();
-    runOn(kText);
+    runOn(kNoonText);
     writeOld(target());
     desktop.answer(design().saveDialog, inFolder(target()));
     {
@@ -79,7 +78,7 @@ TEST_P(ProgramSaveFaults, SaveButtonReportsAndTheNextSaveSucceeds) {
     click(design().save);
     EXPECT_EQ(sentence(), "");
     EXPECT_EQ(bytesOf(target()), result());
-    EXPECT_EQ(textOf(bytesOf(target())), kText);
+    EXPECT_EQ(textOf(bytesOf(target())), kNoonText);
 }
 
 // A quick run writes beside its file; when a file stands there, the save dialog asks first and the
@@ -87,7 +86,7 @@ TEST_P(ProgramSaveFaults, SaveButtonReportsAndTheNextSaveSucceeds) {
 TEST_P(ProgramSaveFaults, QuickRunLeavesItsMessageAndTheOldFile) {
     const QString source = QStringLiteral("letter") + design().inputExtension;
     const QString beside = QStringLiteral("letter") + design().outputExtension;
-    sandbox.writeBytes("out/" + source, inputFor(kText));
+    sandbox.writeBytes("out/" + source, inputFor(kNoonText));
     // Started in the file's folder, as a file manager starts it (the key dialog leaves the process in
     // the key's folder, so every start goes back there).
     const auto quickRun = [&] {
@@ -123,7 +122,7 @@ TEST_P(ProgramSaveFaults, QuickRunLeavesItsMessageAndTheOldFile) {
     desktop.answer(design().saveDialog, inFolder(beside));
     quickRun();
     EXPECT_TRUE(window().ended());
-    EXPECT_EQ(textOf(bytesOf(beside)), kText);
+    EXPECT_EQ(textOf(bytesOf(beside)), kNoonText);
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, ProgramSaveFaults,

@@ -11,7 +11,7 @@ namespace {
 using KeyState = RegistryFile::KeyState;
 using ValueType = RegistryFile::ValueType;
 
-constexpr std::string_view kKey = "software\\veskarin";
+constexpr std::string_view kProgramKey = "software\\veskarin";
 
 const std::string kWineHeader =
     "WINE REGISTRY Version 2\n"
@@ -30,7 +30,7 @@ void PrintTo(const KeyCase& c, std::ostream* out) { *out << c.name; }
 class KeyStateTest : public ::testing::TestWithParam<KeyCase> {};
 
 TEST_P(KeyStateTest, TellsWhetherTheKeyCanBeRead) {
-    EXPECT_EQ(RegistryFile::Parse(GetParam().text).stateOf(kKey), GetParam().state);
+    EXPECT_EQ(RegistryFile::Parse(GetParam().text).stateOf(kProgramKey), GetParam().state);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -76,11 +76,11 @@ class ValueTest : public ::testing::TestWithParam<ValueCase> {};
 TEST_P(ValueTest, ReadsTypeDataAndText) {
     const auto file = RegistryFile::Parse("[software\\\\veskarin]\n" + GetParam().line + "\n");
     const std::string name = GetParam().line[0] == '@' ? "" : "v";
-    const RegistryFile::Value* value = file.findValue(kKey, name);
+    const RegistryFile::Value* value = file.findValue(kProgramKey, name);
     ASSERT_NE(value, nullptr);
     EXPECT_EQ(value->type, GetParam().type);
     EXPECT_EQ(value->data, GetParam().data);
-    EXPECT_EQ(file.readString(kKey, name), GetParam().text);
+    EXPECT_EQ(file.readString(kProgramKey, name), GetParam().text);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -113,8 +113,8 @@ TEST(RegistryFileLookup, FindsValueNamesInAnyCaseAndNothingOutsideAFoundKey) {
     const auto file = RegistryFile::Parse(
         "[software\\\\veskarin]\n\"InstallPath\"=\"/opt\"\n"
         "[software\\\\broken]\n\"InstallPath\"=\"/opt\"\nrubbish\n");
-    ASSERT_NE(file.findValue(kKey, "installpath"), nullptr);
-    EXPECT_EQ(file.findValue(kKey, "Missing"), nullptr);
+    ASSERT_NE(file.findValue(kProgramKey, "installpath"), nullptr);
+    EXPECT_EQ(file.findValue(kProgramKey, "Missing"), nullptr);
     EXPECT_EQ(file.findValue("software\\broken", "InstallPath"), nullptr);
     EXPECT_EQ(file.findValue("software\\absent", "InstallPath"), nullptr);
 }
@@ -133,8 +133,8 @@ const std::string kMixedFile = kWineHeader +
 
 TEST(RegistryFileRewrite, ChangesOnlyTheValueLineAndKeepsItsNameAndEnding) {
     auto file = RegistryFile::Parse(kMixedFile);
-    ASSERT_TRUE(file.setString(kKey, "LastLeftPos", "a\\b \"c\""));
-    ASSERT_TRUE(file.setString(kKey, "LastTopPos", "-1"));
+    ASSERT_TRUE(file.setString(kProgramKey, "LastLeftPos", "a\\b \"c\""));
+    ASSERT_TRUE(file.setString(kProgramKey, "LastTopPos", "-1"));
     std::string expected = kMixedFile;
     expected.replace(expected.find("\"lastleftpos\"=dword:00000010"),
                      std::string("\"lastleftpos\"=dword:00000010").size(), "\"lastleftpos\"=\"a\\\\b \\\"c\\\"\"");
@@ -142,8 +142,8 @@ TEST(RegistryFileRewrite, ChangesOnlyTheValueLineAndKeepsItsNameAndEnding) {
     EXPECT_EQ(file.Serialize(), expected);
 
     const auto reread = RegistryFile::Parse(file.Serialize());
-    EXPECT_EQ(reread.readString(kKey, "LastLeftPos"), "a\\b \"c\"");
-    EXPECT_EQ(reread.readString(kKey, "LastTopPos"), "-1");
+    EXPECT_EQ(reread.readString(kProgramKey, "LastLeftPos"), "a\\b \"c\"");
+    EXPECT_EQ(reread.readString(kProgramKey, "LastTopPos"), "-1");
     EXPECT_EQ(reread.readString("software\\other", "LastLeftPos"), "5");
 }
 
@@ -153,14 +153,14 @@ TEST(RegistryFileRewrite, UnchangedFileSerializesByteForByte) {
 
 TEST(RegistryFileRewrite, RefusesWhatItCannotWrite) {
     auto file = RegistryFile::Parse(kMixedFile);
-    EXPECT_FALSE(file.setString(kKey, "Absent", "1"));
+    EXPECT_FALSE(file.setString(kProgramKey, "Absent", "1"));
     EXPECT_FALSE(file.setString("software\\absent", "InstallPath", "1"));
-    EXPECT_FALSE(file.setString(kKey, "LastTopPos", "1\n2"));
-    EXPECT_FALSE(file.setString(kKey, "LastTopPos", std::string("1\0", 2)));
+    EXPECT_FALSE(file.setString(kProgramKey, "LastTopPos", "1\n2"));
+    EXPECT_FALSE(file.setString(kProgramKey, "LastTopPos", std::string("1\0", 2)));
     EXPECT_EQ(file.Serialize(), kMixedFile);
 
     auto unreadable = RegistryFile::Parse("[software\\\\veskarin]\n\"a\"=\"1\"\nrubbish\n");
-    EXPECT_FALSE(unreadable.setString(kKey, "a", "2"));
+    EXPECT_FALSE(unreadable.setString(kProgramKey, "a", "2"));
 }
 
 TEST(RegistryFileReplaceKey, PutsAFreshKeyInPlaceOfEveryOldSection) {
@@ -168,26 +168,26 @@ TEST(RegistryFileReplaceKey, PutsAFreshKeyInPlaceOfEveryOldSection) {
     const std::string after = "[software\\\\third]\n\"y\"=\"2\"\n";
     auto file = RegistryFile::Parse(before + "[software\\\\veskarin]\nrubbish\n" + after +
                                     "[SOFTWARE\\\\veskarin]\n\"z\"=\"3\"\n");
-    ASSERT_TRUE(file.replaceKey(kKey, {{"InstallPath", "/a \"b\""}, {"LastTopPos", "0"}}));
+    ASSERT_TRUE(file.replaceKey(kProgramKey, {{"InstallPath", "/a \"b\""}, {"LastTopPos", "0"}}));
     EXPECT_EQ(file.Serialize(), before +
                                     "[software\\\\veskarin]\n"
                                     "\"InstallPath\"=\"/a \\\"b\\\"\"\n"
                                     "\"LastTopPos\"=\"0\"\n" +
                                     after);
-    EXPECT_EQ(file.stateOf(kKey), KeyState::Found);
-    EXPECT_EQ(file.readString(kKey, "InstallPath"), "/a \"b\"");
+    EXPECT_EQ(file.stateOf(kProgramKey), KeyState::Found);
+    EXPECT_EQ(file.readString(kProgramKey, "InstallPath"), "/a \"b\"");
 }
 
 TEST(RegistryFileReplaceKey, AppendsAMissingKeyAfterALastLineWithoutBreak) {
     auto file = RegistryFile::Parse("[software\\\\other]\n\"x\"=\"1\"");
-    ASSERT_TRUE(file.replaceKey(kKey, {{"InstallPath", "/opt"}}));
+    ASSERT_TRUE(file.replaceKey(kProgramKey, {{"InstallPath", "/opt"}}));
     EXPECT_EQ(file.Serialize(),
               "[software\\\\other]\n\"x\"=\"1\"\n\n[software\\\\veskarin]\n\"InstallPath\"=\"/opt\"\n");
 }
 
 TEST(RegistryFileReplaceKey, RefusesALineBreakAndLeavesTheFileAlone) {
     auto file = RegistryFile::Parse(kMixedFile);
-    EXPECT_FALSE(file.replaceKey(kKey, {{"InstallPath", "/a\nb"}}));
+    EXPECT_FALSE(file.replaceKey(kProgramKey, {{"InstallPath", "/a\nb"}}));
     EXPECT_EQ(file.Serialize(), kMixedFile);
 }
 
@@ -204,11 +204,11 @@ TEST(RegistryFileRobustness, EveryCutAndDamagedByteParses) {
             std::string text = sample;
             text[at] = damage;
             auto file = RegistryFile::Parse(text);
-            file.stateOf(kKey);
-            file.readString(kKey, "InstallPath");
-            file.setString(kKey, "LastTopPos", "1");
-            EXPECT_TRUE(file.replaceKey(kKey, {{"InstallPath", "/opt"}}));
-            EXPECT_EQ(file.readString(kKey, "InstallPath"), "/opt");
+            file.stateOf(kProgramKey);
+            file.readString(kProgramKey, "InstallPath");
+            file.setString(kProgramKey, "LastTopPos", "1");
+            EXPECT_TRUE(file.replaceKey(kProgramKey, {{"InstallPath", "/opt"}}));
+            EXPECT_EQ(file.readString(kProgramKey, "InstallPath"), "/opt");
         }
     }
 }
