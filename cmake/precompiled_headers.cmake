@@ -1,25 +1,14 @@
-# Qt's and GoogleTest's headers are most of what each source file of the windows and their tests
-# costs to compile; parsing them once per target keeps the two test builds of CI short.
-option(VESKARIN_PRECOMPILE_HEADERS "Precompile Qt's and GoogleTest's headers" ON)
+# Qt's headers are most of what each source file of the windows costs to compile; parsing them once
+# per target keeps the builds short. The test targets compile as unity batches instead, where a
+# precompiled header would cost more than the few files of each batch save.
+option(VESKARIN_PRECOMPILE_HEADERS "Precompile Qt's headers for the windows" ON)
 
-set(VESKARIN_QT_HEADERS
-  <QAbstractButton> <QApplication> <QDialog> <QFrame> <QLabel> <QLineEdit> <QPlainTextEdit>
-  <QProgressBar> <QPushButton> <QString> <QStringList> <QToolButton> <QWidget>)
-
-# `kind` is WINDOWS (Qt widgets), GUI_TESTS (Qt widgets, QTest and GoogleTest) or TESTS (GoogleTest).
-function(veskarin_precompile_headers target kind)
+function(veskarin_precompile_headers target)
   if(NOT VESKARIN_PRECOMPILE_HEADERS)
     return()
   endif()
-  set(headers <string> <vector> <optional>)
-  if(kind STREQUAL "WINDOWS" OR kind STREQUAL "GUI_TESTS")
-    list(APPEND headers ${VESKARIN_QT_HEADERS})
-  endif()
-  if(kind STREQUAL "GUI_TESTS")
-    list(APPEND headers <QTest>)
-  endif()
-  if(kind STREQUAL "GUI_TESTS" OR kind STREQUAL "TESTS")
-    list(APPEND headers <gtest/gtest.h>)
-  endif()
-  target_precompile_headers(${target} PRIVATE ${headers})
+  target_precompile_headers(${target} PRIVATE
+    <string> <vector> <optional>
+    <QAbstractButton> <QApplication> <QDialog> <QFrame> <QLabel> <QLineEdit> <QPlainTextEdit>
+    <QProgressBar> <QPushButton> <QString> <QStringList> <QToolButton> <QWidget>)
 endfunction()
