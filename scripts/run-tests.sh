@@ -18,8 +18,9 @@ step "packages" scripts/install-build-deps.sh --package-checks --completion-chec
 export QT_QPA_PLATFORM=offscreen
 jobs=$(nproc)
 # A compiler cache kept between runs on this machine: a run after a small change compiles only what
-# changed. Paths are taken relative to this clone, so that another clone of the same source hits too;
-# the precompiled headers' compile times and their mtimes do not count.
+# changed. Paths are taken relative to this clone, so that another clone of the same source hits too
+# (all but the tests' unity batches, which CMake writes with their files' full paths); the precompiled
+# headers' compile times and their mtimes do not count.
 export CMAKE_CXX_COMPILER_LAUNCHER=ccache CMAKE_C_COMPILER_LAUNCHER=ccache
 export CCACHE_BASEDIR=$PWD CCACHE_NOHASHDIR=true
 export CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
