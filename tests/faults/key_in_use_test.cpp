@@ -49,6 +49,12 @@ protected:
         desktop.answer(design().saveDialog, name);
         click(design().save);
     }
+    // Save... to `name` is refused with the key's sentence, which is then closed.
+    void expectSaveRefused(const QString& name, const std::string& what) {
+        saveAs(name);
+        EXPECT_EQ(sentence(), kRefusal) << what;
+        messageWindow().close();
+    }
     void nameKey(const QString& name) { control<QLineEdit>("edtKeyFile")->setText(name); }
     QString output(const QString& name) const { return name + design().outputExtension; }
 
@@ -65,10 +71,8 @@ TEST_P(KeyInUse, SaveNeverReplacesTheKeyOfTheRun) {
     nameKey(sandbox.path("next.key"));
     filesBefore = QDir(sandbox.path("")).entryList(QDir::Files);
     for (const KeyName& keyName : names) {
-        saveAs(keyName.name);
-        EXPECT_EQ(sentence(), kRefusal) << keyName.what;
+        expectSaveRefused(keyName.name, keyName.what);
         expectIntact("test.key", keyBytes, keyName.what);
-        messageWindow().close();
     }
     EXPECT_TRUE(enabled(design().save)) << "the result is still there to save elsewhere";
     saveAs(sandbox.path(output("letter")));
@@ -87,13 +91,9 @@ TEST_P(KeyInUse, SaveNeverReplacesTheKeyTheEditNames) {
     filesBefore = QDir(sandbox.path("")).entryList(QDir::Files);
     for (const KeyName& keyName : names) {
         nameKey(sandbox.path("next.key"));
-        saveAs(keyName.name);
-        EXPECT_EQ(sentence(), kRefusal) << keyName.what;
-        messageWindow().close();
+        expectSaveRefused(keyName.name, keyName.what);
         nameKey(keyName.name);
-        saveAs(sandbox.path("next.key"));
-        EXPECT_EQ(sentence(), kRefusal) << keyName.what << " in the edit";
-        messageWindow().close();
+        expectSaveRefused(sandbox.path("next.key"), keyName.what + " in the edit");
         expectIntact("next.key", nextBytes, keyName.what);
     }
 }
