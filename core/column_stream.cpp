@@ -1,7 +1,5 @@
 #include "column_stream.h"
 
-#include <sodium.h>
-
 #include <cstring>
 
 #include "randomness.h"
@@ -10,7 +8,6 @@ namespace veskarin {
 namespace {
 
 constexpr std::size_t kBlockBytes = 64 * 1024;
-static_assert(crypto_stream_chacha20_KEYBYTES == sizeof(ColumnStream::Seed));
 
 // Each 32 bits of the stream give five columns at once, the five base-35 digits of a number below
 // 35^5 drawn without bias by Lemire's multiply-and-reject (one word in a hundred is passed over).
@@ -26,7 +23,7 @@ constexpr unsigned kStretchShift = 32;
 
 ColumnStream::ColumnStream() : block_(kBlockBytes), columns_(kWordsPerBlock * kColumnsPerWord) {
     EnsureRandomness();
-    randombytes_buf(key_.data(), key_.size());
+    RandomBytes(key_.data(), key_.size());
 }
 
 ColumnStream::ColumnStream(const Seed& seed)
@@ -42,13 +39,7 @@ void ColumnStream::startStretch(std::uint64_t index) {
 
 void ColumnStream::refill() {
     // A fresh nonce for every block: no part of the stream is ever used twice.
-    unsigned char nonce[crypto_stream_chacha20_NONCEBYTES] = {};
-    std::uint64_t counter = nonce_++;
-    for (auto& byte : nonce) {
-        byte = static_cast<unsigned char>(counter & 0xFF);
-        counter >>= 8;
-    }
-    crypto_stream_chacha20(block_.data(), block_.size(), nonce, key_.data());
+    KeyStreamBlock(key_, nonce_++, block_.data(), block_.size());
     const unsigned char* stream = block_.data();
     unsigned char* columns = columns_.data();
     std::size_t count = 0;

@@ -6,6 +6,7 @@
 #include <span>
 #include <vector>
 
+#include "randomness.h"
 #include "symbols.h"
 
 namespace veskarin {
@@ -16,7 +17,7 @@ namespace veskarin {
 // one costs the encoder no more than reading a byte.
 class ColumnStream {
 public:
-    using Seed = std::array<unsigned char, 32>;
+    using Seed = KeyStreamKey;
 
     ColumnStream();                      // keyed from the secure source
     explicit ColumnStream(const Seed&);  // a fixed key, for reproducible tests and benchmarks

@@ -1,11 +1,5 @@
 #include "key_generation.h"
 
-#include <sodium.h>
-
-#include <cerrno>
-
-#include "atomic_file.h"
-#include "messages.h"
 #include "randomness.h"
 
 namespace veskarin {
@@ -18,7 +12,7 @@ constexpr std::string_view kNewKeyHeader = "0114";
 
 std::uint16_t detail::DrawUniqueCode(UsedCodes& used) {
     for (;;) {
-        const auto candidate = static_cast<std::uint16_t>(randombytes_uniform(kCandidateCount) + kLowestNewCode);
+        const auto candidate = static_cast<std::uint16_t>(RandomBelow(kCandidateCount) + kLowestNewCode);
         if (!used.test(candidate)) {
             used.set(candidate);
             return candidate;
@@ -44,17 +38,6 @@ std::string RenderKeyFile(const KeyCodes& codes) {
     bytes.reserve(kNewKeyHeader.size() + codes.size() * kNewKeyCodeWidth);
     for (const std::uint16_t code : codes) bytes += std::to_string(code);
     return bytes;
-}
-
-Failure WriteKeyFile(const std::string& fileName, const KeyCodes& codes, AtomicFile::Replace replace) {
-    AtomicFile file(fileName, AtomicFile::Permissions::OwnerOnly);
-    if (!file.open()) return messages::kCannotCreateKeyFile;
-    if (!file.write(RenderKeyFile(codes))) return messages::kCannotWriteKeyFile;
-    if (!file.commit(replace)) {
-        // No file can be made where a folder, or (without replacing) another file, stands.
-        return errno == EEXIST || errno == EISDIR ? messages::kCannotCreateKeyFile : messages::kCannotWriteKeyFile;
-    }
-    return std::nullopt;
 }
 
 }  // namespace veskarin

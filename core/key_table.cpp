@@ -1,14 +1,10 @@
 #include "key_table.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstring>
 
 #include "messages.h"
 #include "number.h"
-#include "ordinary_file.h"
-#include "posix_io.h"
 
 namespace veskarin {
 namespace {
@@ -84,14 +80,6 @@ std::size_t ReadPlainCodeRun(std::string_view codes, std::size_t first, Key& key
     }
 }
 
-// Reads at most `limit` bytes; false on a read error.
-bool ReadPrefix(int fd, std::size_t limit, std::string& out) {
-    out.resize(limit);
-    const ReadRange range = ReadFull(fd, out.data(), limit);
-    out.resize(range.length);
-    return !range.failed;
-}
-
 }  // namespace
 
 Result<Key> ParseKeyFile(std::string_view bytes, KeyUse use) {
@@ -122,17 +110,6 @@ Result<Key> ParseKeyFile(std::string_view bytes, KeyUse use) {
     }
     if (use == KeyUse::Encoding && !detail::CodesFitCodeWidth(key)) return unreadable;
     return key;
-}
-
-Result<Key> LoadKeyFile(const std::string& fileName, KeyUse use) {
-    const auto notFound = Result<Key>::failure(messages::kKeyFileNotFound);
-    const int fd = OpenOrdinaryFile(fileName);
-    if (fd < 0) return notFound;
-    std::string bytes;
-    const bool readWell = ReadPrefix(fd, detail::kMaxKeyFileBytesRead, bytes);
-    ::close(fd);
-    if (!readWell) return Result<Key>::failure(messages::kKeyFileUnreadable);
-    return ParseKeyFile(bytes, use);
 }
 
 bool detail::CodesFitCodeWidth(const Key& key) {

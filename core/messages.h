@@ -2,8 +2,8 @@
 
 #include <string_view>
 
-// The sentences the core reports on failure. Both programs and the command line show them as they
-// stand, so they live here once.
+// The sentences the core reports on failure, and those of the clipboard. Both programs, the command
+// line and the page show them as they stand, so they live here once.
 namespace veskarin::messages {
 
 inline constexpr std::string_view kKeyFileNotFound = "The key file could not be found.";
@@ -22,6 +22,12 @@ inline constexpr std::string_view kLoadWrongVersion = "Unable to load the file. 
 inline constexpr std::string_view kNothingToPaste = "There's nothing to paste.";
 inline constexpr std::string_view kPasteWrongFormat = "Unable to paste the code. Wrong format.";
 inline constexpr std::string_view kPasteWrongVersion = "Unable to paste the code. Wrong version.";
+
+// The clipboard, in the windows and the page alike.
+inline constexpr std::string_view kCannotPasteText = "Unable to paste the text.";
+inline constexpr std::string_view kCannotCopyCode = "Unable to copy the code.";
+// The decoder's Copy was left unguarded by design; a failure must not pass for a copy made.
+inline constexpr std::string_view kCannotCopyText = "Unable to copy the text.";
 
 inline constexpr std::string_view kKeyVersionMismatch = "Unable to decode. The version of key file does not match.";
 inline constexpr std::string_view kKeyFileWrong = "Unable to decode. The key file is wrong.";

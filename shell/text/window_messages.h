@@ -10,11 +10,6 @@ namespace veskarin::messages {
 inline constexpr std::string_view kNotInstalledProperly = "The application has not been installed properly.";
 inline constexpr std::string_view kNotInstalledCorrectly = "The application has not been installed correctly.";
 
-inline constexpr std::string_view kCannotPasteText = "Unable to paste the text.";
-inline constexpr std::string_view kCannotCopyCode = "Unable to copy the code.";
-// The decoder's Copy was left unguarded by design; a failure must not pass for a copy made.
-inline constexpr std::string_view kCannotCopyText = "Unable to copy the text.";
-
 }  // namespace veskarin::messages
 
 namespace veskarin {
