@@ -23,12 +23,13 @@ rules=(
   'decoder       | core settings shell                                  |yes'
   'cli           | core                                                 |no'
   'package       | core settings                                        |no'
+  'web           | core                                                 |no'
   'fuzz          | core settings                                        |no'
   'bench         | core settings shell encoder decoder support          |yes'
   'tests/support | core settings shell encoder decoder                  |yes'
 )
 # The first folder of an include that names something of ours.
-ours='core|settings|shell|cli|encoder|decoder|package|fuzz|bench|support|tests'
+ours='core|settings|shell|cli|encoder|decoder|package|web|fuzz|bench|support|tests'
 
 found=0
 for rule in "${rules[@]}"; do
