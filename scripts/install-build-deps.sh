@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Veskarin needs to build, test and run, when any is missing.
 # With --package-checks also the distribution's checkers that the test of the Debian package runs
-# (lintian, and appstream for its AppStream descriptions); with --completion-checks the shells whose
+# (lintian, and appstream for its AppStream descriptions); with --page-checks node, which runs the
+# core's tests built for WebAssembly, and Chromium with its driver and Selenium, which run the page's
+# test; with --completion-checks the shells whose
 # completion of veskarin is tested (bash-completion, zsh, fish); with --session-checks also what
 # the tests of the desktop sessions start and use (a session bus with Qt's desktop portal theme,
 # xclip, a headless weston, File::MimeInfo, GTK's dialogs through Qt's GTK theme and through the
@@ -15,6 +17,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth desktop-file-utils shared-mime-info xdg-utils
   clang libclang-rt-14-dev clang-format
+  lld wasi-libc libc++-14-dev-wasm32 libclang-rt-14-dev-wasm32 python3
   libglib2.0-bin libxml2-utils
   dpkg-dev file go-md2man
   qt6-wayland
@@ -22,6 +25,7 @@ packages=(
 for option in "$@"; do
   case $option in
     --package-checks) packages+=(lintian appstream) ;;
+    --page-checks) packages+=(nodejs chromium chromium-driver python3-selenium) ;;
     --completion-checks) packages+=(bash-completion zsh fish) ;;
     --session-checks)
       packages+=(dbus-daemon qt6-xdgdesktopportal-platformtheme xclip weston libfile-mimeinfo-perl

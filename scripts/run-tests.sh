@@ -14,7 +14,7 @@ step() {
   echo "step time: $name $((SECONDS - started)) s"
 }
 
-step "packages" scripts/install-build-deps.sh --package-checks --completion-checks --session-checks
+step "packages" scripts/install-build-deps.sh --package-checks --page-checks --completion-checks --session-checks
 export QT_QPA_PLATFORM=offscreen
 jobs=$(nproc)
 # A compiler cache kept between runs on this machine: a run after a small change compiles only what

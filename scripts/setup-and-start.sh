@@ -8,8 +8,8 @@ cd "$(dirname "$0")/.."
 scripts/install-build-deps.sh
 prefix="${VESKARIN_PREFIX:-$HOME/.local}"
 cmake --preset release -DCMAKE_INSTALL_PREFIX="$prefix" >/dev/null
-# Only the programs: the tests and benchmarks are built by scripts/run-tests.sh.
-cmake --build --preset release -j "$(nproc)" --target veskarin glyphseal glyphopen veskarin-register
+# Only the programs and the page: the tests and benchmarks are built by scripts/run-tests.sh.
+cmake --build --preset release -j "$(nproc)" --target veskarin glyphseal glyphopen veskarin-register veskarin_page
 cmake --install build/release >/dev/null
 if [ -x "$prefix/bin/veskarin-register" ]; then
   "$prefix/bin/veskarin-register" "$prefix/bin"

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Removes Veskarin from an installation prefix: what `cmake --install` put there (the programs, the
 # desktop entries, the MIME type, the icon, the file manager entries, the AppStream descriptions,
-# the shell completions) and the Nautilus scripts that the set-up copied into the user's scripts
+# the shell completions, the page) and the Nautilus scripts that the set-up copied into the user's scripts
 # folder; then refreshes the desktop's caches.
 # Keys, codes and the settings file (~/.config/veskarin/settings.reg) are the user's and stay.
 #
@@ -27,6 +27,7 @@ known_files=(
   share/metainfo/example.veskarin.glyphseal.metainfo.xml share/metainfo/example.veskarin.glyphopen.metainfo.xml
   share/bash-completion/completions/veskarin share/zsh/site-functions/_veskarin
   share/fish/vendor_completions.d/veskarin.fish
+  share/veskarin/veskarin.html
 )
 for name in "${nautilus_scripts[@]}"; do
   known_files+=("share/veskarin/nautilus-scripts/$name")

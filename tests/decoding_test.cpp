@@ -7,7 +7,7 @@
 #include "core/encoding.h"
 #include "core/messages.h"
 #include "code_shapes.h"
-#include "test_support.h"
+#include "test_keys.h"
 
 namespace veskarin {
 namespace {

@@ -7,7 +7,7 @@
 #include "core/decoding.h"
 #include "core/encoding.h"
 #include "core/messages.h"
-#include "test_support.h"
+#include "test_keys.h"
 
 namespace veskarin {
 namespace {
@@ -82,15 +82,14 @@ TEST_F(EncodingTest, ALineBreakSplitBetweenPiecesStaysOne) {
     const std::string whole = Encode(text);
     for (std::size_t split = 0; split <= text.size(); ++split) {
         SCOPED_TRACE(split);
-        ColumnStream sameColumns{testing::FixedSeed()};
-        Encoder encoder = testing::EncoderFor(key, sameColumns);
+        Encoder encoder = testing::EncoderFor(key, columns);
         std::string code = encoder.header();
         std::vector<char> out(encoder.maxOutput(text.size()));
         for (const std::string_view piece :
              {std::string_view(text).substr(0, split), std::string_view(text).substr(split)}) {
             code.append(out.data(), encoder.encode(piece, out.data()));
         }
-        EXPECT_EQ(code, whole);
+        EXPECT_EQ(RowsOf(code), RowsOf(whole));
     }
 }
 

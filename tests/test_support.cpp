@@ -46,60 +46,6 @@ PermissionsBindRoot::PermissionsBindRoot() {
 
 PermissionsBindRoot::~PermissionsBindRoot() { SetCapabilities(previousCapabilities_); }
 
-KeyCodes SequentialCodes() {
-    KeyCodes codes{};
-    for (std::size_t i = 0; i < codes.size(); ++i) {
-        codes[i] = static_cast<std::uint16_t>(kFirstSequentialCode + i);
-    }
-    return codes;
-}
-
-int RowOfSequentialCode(std::uint16_t code) { return (code - kFirstSequentialCode) / kColumnCount + 1; }
-
-int ColumnOfSequentialCode(std::uint16_t code) { return (code - kFirstSequentialCode) % kColumnCount + 1; }
-
-std::string KeyFileBytes(std::string_view header, const KeyCodes& codes, int width, std::string_view firstCode) {
-    std::string bytes(header);
-    for (std::size_t i = 0; i < codes.size(); ++i) {
-        if (i == 0 && !firstCode.empty()) {
-            bytes += firstCode;
-            continue;
-        }
-        const std::string digits = std::to_string(codes[i]);
-        bytes += std::string(static_cast<std::size_t>(std::max(0, width - static_cast<int>(digits.size()))), '0');
-        bytes += digits;
-    }
-    return bytes;
-}
-
-Key KeyFrom(const std::string& keyFileBytes) {
-    auto key = ParseKeyFile(keyFileBytes, KeyUse::Decoding);
-    if (!key) throw std::runtime_error("a test key does not parse: " + std::string(key.failure()));
-    return key.value();
-}
-
-Encoder EncoderFor(const Key& key, ColumnStream& columns) {
-    auto encoder = Encoder::For(key, columns);
-    if (!encoder) throw std::runtime_error("a test key cannot encode: " + std::string(encoder.failure()));
-    return encoder.value();
-}
-
-Key SequentialKey() { return KeyFrom(RenderKeyFile(SequentialCodes())); }
-
-ColumnStream::Seed FixedSeed(unsigned char fill) {
-    ColumnStream::Seed seed;
-    seed.fill(fill);
-    return seed;
-}
-
-std::vector<std::uint16_t> GroupsOf(std::string_view code, std::size_t width) {
-    std::vector<std::uint16_t> groups;
-    for (std::size_t at = 4; at + width <= code.size(); at += width) {
-        groups.push_back(static_cast<std::uint16_t>(std::stoul(std::string(code.substr(at, width)))));
-    }
-    return groups;
-}
-
 TempDir::TempDir() {
     std::string pattern = (std::filesystem::temp_directory_path() / "veskarin-test-XXXXXX").string();
     if (!::mkdtemp(pattern.data())) throw std::runtime_error("no temporary folder");
