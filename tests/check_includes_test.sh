@@ -40,6 +40,10 @@ cases=(
   'cli/output.cpp|#include "shell/files/file_names.h"|fails'
   'package/first_start.cpp|#include "shell/desktop/desktop.h"|fails'
   'package/first_start.cpp|#include <QString>|fails'
+  'web/module/page_module.cpp|#include "settings/file_bytes.h"|fails'
+  'web/module/page_module.cpp|#include "shell/text/byte_text.h"|fails'
+  'web/module/browser_randomness.cpp|#include <QByteArray>|fails'
+  'core/randomness.cpp|#include "web/module/page_messages.h"|fails'
   'fuzz/number_fuzz.cpp|#include "shell/files/file_names.h"|fails'
   'fuzz/number_fuzz.cpp|#include <QByteArray>|fails'
   'bench/bench_core.cpp|#include "cli/stretches.h"|fails'
@@ -51,6 +55,7 @@ cases=(
   'encoder/coder.cpp|#include "shell/run/main_window.h"|passes'
   'cli/commands.cpp|#include "core/key_table.h"|passes'
   'package/first_start.cpp|#include "settings/registration.h"|passes'
+  'web/module/page_module.cpp|#include "core/messages.h"|passes'
   'fuzz/number_fuzz.cpp|#include "settings/registry_file.h"|passes'
   'bench/window_bench.cpp|#include "support/sandbox.h"|passes'
   'tests/support/sandbox.cpp|#include "encoder/ncoder.h"|passes'
@@ -58,7 +63,7 @@ cases=(
 # One copy of the tree; each case plants its line in one file and puts the file back after.
 tree="$work/tree"
 mkdir -p "$tree/tests"
-cp -r "$source_dir"/{core,settings,shell,cli,encoder,decoder,package,fuzz,bench} "$tree"
+cp -r "$source_dir"/{core,settings,shell,cli,encoder,decoder,package,web,fuzz,bench} "$tree"
 cp -r "$source_dir/tests/support" "$tree/tests"
 for entry in "${cases[@]}"; do
   IFS='|' read -r file line expected <<<"$entry"
