@@ -12,6 +12,14 @@ _veskarin_texts() {
   COMPREPLY=("${texts[@]}")
 }
 
+# Completes file names: of the extension given (as _filedir takes it), or texts with "texts". A
+# name that begins with "-" is offered as ./-name, which veskarin takes for a file, not an option,
+# unless the word typed begins with "-" itself (after --, where it is a file).
+_veskarin_files() {
+  if [[ $1 == texts ]]; then _veskarin_texts; else _filedir "$1"; fi
+  [[ $cur == -* ]] || COMPREPLY=("${COMPREPLY[@]/#-/./-}")
+}
+
 # Completes the words given that begin with the current word.
 _veskarin_words() {
   mapfile -t COMPREPLY < <(compgen -W "$1" -- "$cur")
@@ -34,11 +42,11 @@ _veskarin() {
   # The value of an option: the word after it, or after its "=".
   case $prev in
     --key | -k)
-      _filedir key
+      _veskarin_files key
       return
       ;;
     --output | -o)
-      if [[ $command == encode ]]; then _filedir etx; else _veskarin_texts; fi
+      if [[ $command == encode ]]; then _veskarin_files etx; else _veskarin_files texts; fi
       return
       ;;
     --wrap | -w)
@@ -60,9 +68,9 @@ _veskarin() {
     return
   fi
   case $command in
-    newkey) _filedir key ;;
-    encode) _veskarin_texts ;;
-    decode) _filedir etx ;;
+    newkey) _veskarin_files key ;;
+    encode) _veskarin_files texts ;;
+    decode) _veskarin_files etx ;;
   esac
 } &&
   complete -F _veskarin veskarin

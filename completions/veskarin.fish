@@ -4,12 +4,17 @@
 
 # Prints the files that complete the current word and whose names end in one of the extensions
 # given, with the folders to go on into; with --except, the files whose names end in none of them.
+# A name that begins with "-" is printed as ./-name, which veskarin takes for a file, not an
+# option, unless the word typed begins with "-" itself (after --, where it is a file). fish shows
+# such a name, as any that begins with ".", only once the word typed begins with "." too.
 function __veskarin_files
     argparse except -- $argv
     or return
     # The value of --key=FILE and the like is completed on its own.
     set -l word (string replace -r -- '^--[a-z]+=' '' (commandline -ct))
     set -l files (complete -C "__fish_command_without_completions $word")
+    string match -q -- '-*' $word
+    or set files (string replace -r -- '^-' './-' $files)
     set -l extension '\.(?:'(string join '|' $argv)')$'
     if set -q _flag_except
         string match -rv -- $extension $files

@@ -6,6 +6,8 @@
 //
 //   key_table.h       Key, and reading one for its use: LoadKeyFile(name, KeyUse::Encoding)
 //                     refuses a key whose codes are wider than its code width, which Decoding takes.
+//   loaded_key.h      LoadKeyAndIdentity: a key with the identity (same_file.h) of the file it
+//                     was read from, which keeps it known when the file is renamed.
 //   key_generation.h  GenerateKey, RenderKeyFile and WriteKeyFile: making a new key file.
 //   encoding.h        Encoder, made by Encoder::For only from a key whose codes fit its code
 //                     width; EncodeText for a window's run, Encoder alone for a text that comes in
@@ -33,6 +35,7 @@
 #include "encoding.h"        // IWYU pragma: export
 #include "key_generation.h"  // IWYU pragma: export
 #include "key_table.h"       // IWYU pragma: export
+#include "loaded_key.h"      // IWYU pragma: export
 #include "messages.h"        // IWYU pragma: export
 #include "number.h"          // IWYU pragma: export
 #include "pacing.h"          // IWYU pragma: export

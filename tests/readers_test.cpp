@@ -15,6 +15,7 @@
 #include <future>
 
 #include "core/key_table.h"
+#include "core/loaded_key.h"
 #include "core/messages.h"
 #include "core/text_file.h"
 #include "test_support.h"
@@ -45,6 +46,12 @@ const Reader kReaders[] = {
      [](const std::string& name) {
          const auto key = LoadKeyFile(name, KeyUse::Decoding);
          return key.ok() ? std::string() : std::string(key.failure());
+     },
+     messages::kKeyFileNotFound},
+    {"LoadKeyAndIdentity",
+     [](const std::string& name) {
+         const auto loaded = LoadKeyAndIdentity(name, KeyUse::Decoding);
+         return loaded.ok() ? std::string() : std::string(loaded.failure());
      },
      messages::kKeyFileNotFound},
 };

@@ -7,9 +7,6 @@
 #include <QPlainTextEdit>
 #include <QScopedValueRollback>
 
-#include <filesystem>
-#include <system_error>
-
 #include "core/atomic_file.h"
 #include "core/messages.h"
 #include "core/same_file.h"
@@ -194,14 +191,11 @@ void MainWindow::browseKeyFile(QLineEdit& keyFileEdit) {
 }
 
 bool MainWindow::takeKeyForRun(const QString& fileName) {
-    auto key = LoadKeyForRun(fileName, state_.QuickMode, run_.keyFor,
-                             [this](std::string_view sentence) { ShowError(sentence); });
-    if (!key) return false;
-    key_ = std::move(*key);
-    // A full name: the dialogs change the current directory before the result is saved.
-    std::error_code failed;
-    const std::filesystem::path keyFile = std::filesystem::absolute(LocalPath(fileName), failed);
-    runKeyFile_ = failed ? LocalPath(fileName) : keyFile.native();
+    auto loaded = LoadKeyForRun(fileName, state_.QuickMode, run_.keyFor,
+                                [this](std::string_view sentence) { ShowError(sentence); });
+    if (!loaded) return false;
+    key_ = std::move(loaded->key);
+    runKeyFile_ = loaded->file;
     RememberKeyFile(fileName);
     return true;
 }
@@ -316,10 +310,12 @@ void MainWindow::saveThroughDialog() {
 
 bool MainWindow::writeResult(const QString& fileName) {
     // The keys in use are never replaced by a result, under any name: the key the result was made
-    // with, and the key the next run would read. Either would be lost, and every code made with it.
+    // with, known by its identity however it was renamed since, and the key the next run would read.
+    // Either would be lost, and every code made with it.
     const std::string target = LocalPath(fileName);
     const QString namedKey = run_.keyFileEdit->text();
-    if (IsSameFile(target, runKeyFile_) || (!namedKey.isEmpty() && IsSameFile(target, LocalPath(namedKey)))) {
+    const bool runKey = runKeyFile_ && IsSameFile(*runKeyFile_, target);
+    if (runKey || (!namedKey.isEmpty() && IsSameFile(target, LocalPath(namedKey)))) {
         ShowError(messages::kOutputIsKeyFile);
         return false;
     }

@@ -19,6 +19,7 @@
 
 #include "core/key_table.h"
 #include "core/pacing.h"
+#include "core/same_file.h"
 #include "shell/run/quick_run.h"
 #include "shell/run/run_support.h"
 #include "shell/widgets/hyperlink.h"
@@ -188,7 +189,7 @@ private:
     TfrmC* frmC = nullptr;
     WindowPlacement placement_;
     Key key_;
-    std::string runKeyFile_;  // the full name the run's key was read from
+    std::optional<FileIdentity> runKeyFile_;  // the file the run's key was read from
     RunEnd lastRunEnd_ = RunEnd::Finished;
     bool runUnderway_ = false;  // from a run's first step to its last; see takeStopRequest()
     bool CopyWasEnabled = false;

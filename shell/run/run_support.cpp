@@ -5,10 +5,10 @@
 
 namespace veskarin {
 
-std::optional<Key> LoadKeyForRun(const QString& fileName, bool inQuickRun, KeyUse use,
-                                 const std::function<void(std::string_view)>& showFailure) {
+std::optional<LoadedKey> LoadKeyForRun(const QString& fileName, bool inQuickRun, KeyUse use,
+                                       const std::function<void(std::string_view)>& showFailure) {
     if (inQuickRun && fileName.isEmpty()) return std::nullopt;
-    Result<Key> key = LoadKeyFile(LocalPath(fileName), use);
+    Result<LoadedKey> key = LoadKeyAndIdentity(LocalPath(fileName), use);
     if (!key) {
         showFailure(key.failure());
         return std::nullopt;

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "core/key_table.h"
+#include "core/loaded_key.h"
 #include "shell/files/file_names.h"
 
 namespace veskarin {
@@ -17,10 +18,10 @@ namespace veskarin {
 // How a run's body ended.
 enum class RunEnd { Finished, Stopped, Failed };
 
-// Reads the key for a run. In quick mode an empty name means the key dialog was dismissed and fails
-// without a word; every other failure shows its sentence.
-std::optional<Key> LoadKeyForRun(const QString& fileName, bool inQuickRun, KeyUse use,
-                                 const std::function<void(std::string_view)>& showFailure);
+// Reads the key for a run, with the identity of its file. In quick mode an empty name means the key
+// dialog was dismissed and fails without a word; every other failure shows its sentence.
+std::optional<LoadedKey> LoadKeyForRun(const QString& fileName, bool inQuickRun, KeyUse use,
+                                       const std::function<void(std::string_view)>& showFailure);
 
 // The progress bar of a run, one step per byte or group; runs longer than a progress bar counts
 // are shown to scale.

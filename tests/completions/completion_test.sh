@@ -2,7 +2,8 @@
 # Installs the completions of veskarin into a temporary home's ~/.local, as the set-up does, and asks
 # SHELL itself, as it runs at a prompt, what it offers for a table of command lines, in a folder of
 # keys, codes and texts: commands, the options of each command, key files after --key and for
-# newkey, texts to encode, codes to decode, and nothing after --wrap. bash loads the completion
+# newkey, texts to encode, codes to decode, and nothing after --wrap; a file whose name begins with
+# "-" as ./-name, which veskarin does not take for an option. bash loads the completion
 # through bash-completion's own loader, zsh through its fpath, fish from its vendor_completions.d.
 # Usage: completion_test.sh SHELL BUILD_DIR SOURCE_DIR VESKARIN (exits 77, a skip, when SHELL is
 # missing). fish loads the completions only of a command on PATH: VESKARIN's folder goes there.
@@ -35,7 +36,7 @@ cmake --install "$build_dir" --component Unspecified --prefix "$prefix" >/dev/nu
 files="$work/files"
 mkdir -p "$files/docs"
 touch "$files/my.key" "$files/old.key" "$files/letter.txt" "$files/notes" "$files/letter.etx" \
-  "$files/reply.etx" "$files/-n.txt"
+  "$files/reply.etx" "$files/-n.txt" "$files/-c.etx"
 
 # matches LINE...: what the shell offers for each LINE, typed in the folder of files, each answer
 # ended by a line "::end::". One zsh session answers all the lines, one after the other.
@@ -93,11 +94,14 @@ bash_matches() {
 # The offered words, each without the description fish shows, the --key= before a file name, and a
 # folder's "/": sorted, on one line.
 normalized() {
-  sed -E -e 's/\t.*//' -e 's/=$//' -e 's/^--[a-z]+=//' -e 's#^\./##' -e 's#/$##' | grep -v '^$' | sort -u |
+  sed -E -e 's/\t.*//' -e 's/=$//' -e 's/^--[a-z]+=//' -e 's#/$##' | grep -v '^$' | LC_ALL=C sort -u |
     paste -sd ' ' || true
 }
 
-# command line | what is offered, in the order of sort
+# command line | what is offered, in the order of sort [| what fish offers, where it differs]. A name
+# that begins with "-" is offered as ./-name, which veskarin does not take for an option; fish shows a
+# name that begins with "." only once the word typed does, as it shows hidden files, so there the
+# ./-names wait for a "./" and no name that would fail is offered.
 cases=(
   "veskarin |decode encode newkey"
   "veskarin en|encode"
@@ -110,17 +114,17 @@ cases=(
   "veskarin decode -k |docs my.key old.key"
   "veskarin encode --key=|docs my.key old.key"
   "veskarin encode letter.txt --key |docs my.key old.key"
-  "veskarin encode -k my.key |-n.txt docs letter.txt notes"
-  "veskarin decode -k my.key |docs letter.etx reply.etx"
-  "veskarin encode -k my.key -o |docs letter.etx reply.etx"
-  "veskarin decode -k my.key --output |-n.txt docs letter.txt notes"
+  "veskarin encode -k my.key |./-n.txt docs letter.txt notes|docs letter.txt notes"
+  "veskarin decode -k my.key |./-c.etx docs letter.etx reply.etx|docs letter.etx reply.etx"
+  "veskarin encode -k my.key -o |./-c.etx docs letter.etx reply.etx|docs letter.etx reply.etx"
+  "veskarin decode -k my.key --output |./-n.txt docs letter.txt notes|docs letter.txt notes"
   "veskarin encode -k my.key --wrap |"
   "veskarin encode -k my.key -w |"
   "veskarin encode -k my.key --wrap=|"
-  "veskarin encode -k my.key --wrap 76 |-n.txt docs letter.txt notes"
+  "veskarin encode -k my.key --wrap 76 |./-n.txt docs letter.txt notes|docs letter.txt notes"
   "veskarin encode -k my.key -- -|-n.txt"
 )
-lines=("${cases[@]%|*}")
+lines=("${cases[@]%%|*}")
 matches "${lines[@]}" >"$work/answers" 2>"$work/stderr" || fail "$shell: $(cat "$work/stderr")"
 answers=()
 answer_lines=()
@@ -133,7 +137,8 @@ while IFS= read -r line; do
   fi
 done <"$work/answers"
 for i in "${!cases[@]}"; do
-  expected=${cases[i]##*|}
+  IFS='|' read -r _ expected fish_expected <<<"${cases[i]}"
+  [ "$shell" != fish ] || expected=${fish_expected:-$expected}
   [ "${answers[i]-(no answer)}" = "$expected" ] ||
     fail "$shell offers for '${lines[i]}': '${answers[i]-(no answer)}', not '$expected'"
 done

@@ -80,6 +80,19 @@ TEST_P(KeyInUse, SaveNeverReplacesTheKeyOfTheRun) {
     EXPECT_EQ(textOf(sandbox.readBytes(output("letter"))), kTwoLineText);
 }
 
+// The run's key is known by what it is, not by its name: renamed since the run, with the edit
+// naming its old name, it is refused under its new one.
+TEST_P(KeyInUse, SaveKnowsTheKeyOfTheRunRenamedSince) {
+    const std::string keyBytes = sandbox.readBytes("test.key");
+    startShown();
+    runOn(kTwoLineText);
+    ASSERT_TRUE(QFile::rename(sandbox.path("test.key"), sandbox.path("old.key")));
+    filesBefore = QDir(sandbox.path("")).entryList(QDir::Files);
+    expectSaveRefused(sandbox.path("old.key"), "the key renamed");
+    EXPECT_EQ(sandbox.readBytes("old.key"), keyBytes);
+    EXPECT_EQ(QDir(sandbox.path("")).entryList(QDir::Files), filesBefore);
+}
+
 // The key the edit names is the key of the next run: it is not replaced either, though the result
 // was made with another key.
 TEST_P(KeyInUse, SaveNeverReplacesTheKeyTheEditNames) {

@@ -38,6 +38,8 @@ const Page kPages[] = {
     {"Separators", {"Copied from a web page:", kPs, "first line", kLs, "second line", kPs, "the end!!!!"}},
     // Side by side with each other and with the separators, each stays what it is.
     {"FrameMarks", {"a", kFrameStart, "b", kFrameEnd, "c", kFrameEnd, kFrameStart, kLs, "d", kPs, kFrameEnd}},
+    // And without a separator beside them, which they must not wait for to be kept.
+    {"FrameMarksAlone", {"a", kFrameStart, "b", kFrameEnd, "c"}},
 };
 
 void PrintTo(const Page& page, std::ostream* out) { *out << page.name; }
