@@ -23,7 +23,9 @@ const kPieceBytes = 4 << 20;
 const kShowBytes = 64 << 10;
 
 let core = null;
-let initialCode = new Uint8Array(0);
+// The initial code, clean, where the module reads it: kept in the module's memory from its check
+// until the next, so that "decode" copies nothing in.
+let initialCode = {place: 0, length: 0};
 let stopAsked = false;
 
 // WASI's random_get, answered by the browser's cryptographic generator, 64 KiB a call as it allows.
@@ -49,8 +51,9 @@ function put(bytes) {
   return place;
 }
 
+// A copy of bytes in the module's memory, in a buffer of their own that can be handed on.
 function take(place, length) {
-  return new Uint8Array(core.memory.buffer, place, length).slice();
+  return new Uint8Array(core.memory.buffer, place, length).slice().buffer;
 }
 
 // Lets the messages waiting for the worker run (a "stop" among them), then goes on.
@@ -62,93 +65,82 @@ function breathe() {
   });
 }
 
-async function encode(id, key, text) {
-  const keyPlace = put(new Uint8Array(key));
-  const started = core.vk_encode_start(keyPlace, key.byteLength);
-  core.vk_free(keyPlace);
-  if (!started) return {id, ok: false, failure: failure()};
-  const input = new Uint8Array(text);
-  if (input.length === 0) return {id, ok: true, code: new ArrayBuffer(0)};
-  const piece = Math.min(kPieceBytes, input.length);
-  const inPlace = core.vk_alloc(piece);
-  const outBound = core.vk_encode_bound(piece);
-  const outPlace = core.vk_alloc(outBound);
-  // The whole code: the header, then at most the code width's digits for every byte.
-  const code = new Uint8Array(core.vk_encode_bound(input.length));
-  let length = core.vk_encode_header(outPlace);
-  code.set(take(outPlace, length), 0);
-  try {
-    for (let done = 0; done < input.length; ) {
-      const end = Math.min(input.length, done + piece);
-      new Uint8Array(core.memory.buffer, inPlace, end - done).set(input.subarray(done, end));
-      const written = core.vk_encode(inPlace, end - done, outPlace);
-      code.set(new Uint8Array(core.memory.buffer, outPlace, written), length);
-      length += written;
-      done = end;
-      if (done < input.length) {
-        postMessage({id, progress: done / input.length});
-        await breathe();
-        if (stopAsked) return {id, stopped: true};
-      }
+// Runs `step(done, count)` over `total` units, `perPiece` at a time, telling the progress and
+// breathing between pieces; false when a stop was asked for.
+async function inPieces(id, total, perPiece, step) {
+  for (let done = 0; done < total; ) {
+    const count = Math.min(perPiece, total - done);
+    if (!step(done, count)) return true;
+    done += count;
+    if (done < total) {
+      postMessage({id, progress: done / total});
+      await breathe();
+      if (stopAsked) return false;
     }
-  } finally {
-    core.vk_free(inPlace);
-    core.vk_free(outPlace);
   }
-  return {id, ok: true, code: code.buffer.slice(0, length)};
+  return true;
+}
+
+function withKey(start, key) {
+  const place = put(new Uint8Array(key));
+  const started = start(place, key.byteLength);
+  core.vk_free(place);
+  return started;
+}
+
+async function encode(id, key, text) {
+  if (!withKey(core.vk_encode_start, key)) return {id, ok: false, failure: failure()};
+  if (text.byteLength === 0) return {id, ok: true, code: new ArrayBuffer(0)};
+  const input = put(new Uint8Array(text));
+  const output = core.vk_alloc(core.vk_encode_bound(text.byteLength));
+  try {
+    let length = core.vk_encode_header(output);
+    const finished = await inPieces(id, text.byteLength, kPieceBytes, (done, count) => {
+      length += core.vk_encode(input + done, count, output + length);
+      return true;
+    });
+    return finished ? {id, ok: true, code: take(output, length)} : {id, stopped: true};
+  } finally {
+    core.vk_free(input);
+    core.vk_free(output);
+  }
 }
 
 async function decode(id, key) {
-  const keyPlace = put(new Uint8Array(key));
-  const started = core.vk_decode_start(keyPlace, key.byteLength);
-  core.vk_free(keyPlace);
-  if (!started) return {id, ok: false, failure: failure()};
-  const code = initialCode;
-  if (code.length === 0) return {id, ok: true, text: new ArrayBuffer(0)};
-  const headerPlace = put(code.subarray(0, 4));
-  const width = core.vk_decode_width(headerPlace, Math.min(4, code.length));
-  core.vk_free(headerPlace);
+  if (!withKey(core.vk_decode_start, key)) return {id, ok: false, failure: failure()};
+  const {place, length} = initialCode;
+  if (length === 0) return {id, ok: true, text: new ArrayBuffer(0)};
+  const width = core.vk_decode_width(place, Math.min(4, length));
   if (!width) return {id, ok: false, failure: failure()};
-  const groups = Math.floor((code.length - 4) / width);
-  const groupsPerPiece = Math.max(1, Math.floor(kPieceBytes / width));
-  const inPlace = core.vk_alloc(Math.min(groups, groupsPerPiece) * width);
-  const outPlace = core.vk_alloc(Math.min(groups, groupsPerPiece) * 2);
-  const text = new Uint8Array(groups * 2);
-  let length = 0;
+  const groups = Math.floor((length - 4) / width);
+  const output = core.vk_alloc(groups * 2);
   try {
-    for (let done = 0; done < groups; ) {
-      const count = Math.min(groupsPerPiece, groups - done);
-      const from = 4 + done * width;
-      new Uint8Array(core.memory.buffer, inPlace, count * width).set(code.subarray(from, from + count * width));
-      const written = core.vk_decode(inPlace, count, outPlace);
-      if (written < 0) return {id, ok: false, failure: failure()};
-      text.set(new Uint8Array(core.memory.buffer, outPlace, written), length);
-      length += written;
-      done += count;
-      if (done < groups) {
-        postMessage({id, progress: done / groups});
-        await breathe();
-        if (stopAsked) return {id, stopped: true};
-      }
-    }
+    let written = 0;
+    let keyWrong = false;
+    const finished = await inPieces(id, groups, Math.max(1, Math.floor(kPieceBytes / width)), (done, count) => {
+      const piece = core.vk_decode(place + 4 + done * width, count, output + written);
+      keyWrong = piece < 0;
+      written += Math.max(piece, 0);
+      return !keyWrong;
+    });
+    if (keyWrong) return {id, ok: false, failure: failure()};
+    return finished ? {id, ok: true, text: take(output, written)} : {id, stopped: true};
   } finally {
-    core.vk_free(inPlace);
-    core.vk_free(outPlace);
+    core.vk_free(output);
   }
-  return {id, ok: true, text: text.buffer.slice(0, length)};
 }
 
 function checkCode(id, bytes, pasted) {
-  initialCode = new Uint8Array(0);
+  core.vk_free(initialCode.place);
+  initialCode = {place: 0, length: 0};
   const place = put(new Uint8Array(bytes));
   const length = core.vk_clean_code(place, bytes.byteLength, pasted ? 1 : 0);
   if (length < 0) {
     core.vk_free(place);
     return {id, ok: false, failure: failure()};
   }
-  initialCode = take(place, length);
-  core.vk_free(place);
-  return {id, ok: true, length, shown: initialCode.slice(0, kShowBytes).buffer};
+  initialCode = {place, length};
+  return {id, ok: true, length, shown: take(place, Math.min(length, kShowBytes))};
 }
 
 function newKey(id) {
@@ -156,10 +148,22 @@ function newKey(id) {
   const place = core.vk_alloc(length);
   try {
     if (!core.vk_new_key(place)) return {id, ok: false, failure: failure()};
-    return {id, ok: true, key: take(place, length).buffer};
+    return {id, ok: true, key: take(place, length)};
   } finally {
     core.vk_free(place);
   }
+}
+
+// The engines run a first time on a small text before any request, so that the browser has its
+// optimized code of them ready for the first real run.
+async function warmUp() {
+  const made = newKey(0);
+  if (!made.ok) return;
+  const text = new Uint8Array(256 << 10).fill(65);
+  const encoded = await encode(0, made.key, text.buffer);
+  checkCode(0, encoded.code, false);
+  await decode(0, made.key);
+  checkCode(0, new ArrayBuffer(0), false);
 }
 
 async function answer(message) {
@@ -171,6 +175,7 @@ async function answer(message) {
       });
       core = instance.exports;
       core._initialize();
+      await warmUp();
       return {id, ready: true, randomness: core.vk_randomness_available() === 1};
     }
     case "checkCode": return checkCode(id, message.bytes, message.pasted);
