@@ -37,6 +37,7 @@ RunAccountWindow::RunAccountWindow(const QStringList& lines, QWidget* parent)
     lstAccount->setAccessibleName(tr("Files not written"));
     heading->setBuddy(lstAccount);
     lstAccount->addItems(lines);
+    sizeLinesAsTheLongest();
     lstAccount->setSelectionMode(QAbstractItemView::ExtendedSelection);
     lstAccount->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     lstAccount->setTextElideMode(Qt::ElideNone);
@@ -72,14 +73,30 @@ void RunAccountWindow::copySelection() {
     TheDesktop().setClipboardText(text.join(QLatin1Char('\n')));
 }
 
+void RunAccountWindow::sizeLinesAsTheLongest() {
+    if (lstAccount->count() == 0) return;
+    // The list lays out and measures no line but the first, whose size it gives to all: the width of
+    // the longest line, with the first line's room around its text.
+    lstAccount->setUniformItemSizes(true);
+    const QFontMetrics metrics = lstAccount->fontMetrics();
+    int widest = 0;
+    for (int row = 0; row < lstAccount->count(); ++row) {
+        widest = std::max(widest, metrics.horizontalAdvance(lstAccount->item(row)->text()));
+    }
+    QListWidgetItem* first = lstAccount->item(0);
+    const QSize firstSize = lstAccount->sizeHintForIndex(lstAccount->indexFromItem(first));
+    first->setSizeHint(
+        QSize(widest + firstSize.width() - metrics.horizontalAdvance(first->text()), firstSize.height()));
+}
+
 void RunAccountWindow::fitToScreen() {
     const QScreen* screen = this->screen() != nullptr ? this->screen() : QGuiApplication::primaryScreen();
     const QRect free = screen->availableGeometry().marginsRemoved(kFrameRoom);
     // The list as tall and as wide as its lines, then the rest of the window around it.
     const int rows = lstAccount->count();
-    const int rowHeight = std::max(lstAccount->sizeHintForRow(0), 1);
+    const QSize line = rows > 0 ? lstAccount->item(0)->sizeHint() : QSize(0, 1);  // every line's size
     const int frame = 2 * lstAccount->frameWidth();
-    const QSize listWanted(lstAccount->sizeHintForColumn(0) + frame + 4, rows * rowHeight + frame + 4);
+    const QSize listWanted(line.width() + frame + 4, rows * line.height() + frame + 4);
     const QSize around = sizeHint() - lstAccount->sizeHint();
     const QSize wanted = (listWanted + around).expandedTo(QSize(kNarrowest, 0));
     resize(wanted.boundedTo(free.size()));
