@@ -75,18 +75,19 @@ void RunAccountWindow::copySelection() {
 
 void RunAccountWindow::sizeLinesAsTheLongest() {
     if (lstAccount->count() == 0) return;
-    // The list lays out and measures no line but the first, whose size it gives to all: the width of
-    // the longest line, with the first line's room around its text.
-    lstAccount->setUniformItemSizes(true);
+    // Each line is measured once, by the width of its text alone, and given the width of the longest
+    // with the room the list keeps around a text; the list then lays its lines out by these sizes
+    // instead of laying each one out in full.
+    lstAccount->ensurePolished();  // in the font it will be shown in, which a desktop may set for lists
     const QFontMetrics metrics = lstAccount->fontMetrics();
     int widest = 0;
     for (int row = 0; row < lstAccount->count(); ++row) {
         widest = std::max(widest, metrics.horizontalAdvance(lstAccount->item(row)->text()));
     }
-    QListWidgetItem* first = lstAccount->item(0);
+    const QListWidgetItem* first = lstAccount->item(0);
     const QSize firstSize = lstAccount->sizeHintForIndex(lstAccount->indexFromItem(first));
-    first->setSizeHint(
-        QSize(widest + firstSize.width() - metrics.horizontalAdvance(first->text()), firstSize.height()));
+    const QSize line(widest + firstSize.width() - metrics.horizontalAdvance(first->text()), firstSize.height());
+    for (int row = 0; row < lstAccount->count(); ++row) lstAccount->item(row)->setSizeHint(line);
 }
 
 void RunAccountWindow::fitToScreen() {

@@ -188,6 +188,9 @@ TEST_P(QuickBatch, TheAccountCanBeReadWholeWhateverItsLength) {
     auto* list = account->findChild<QListWidget*>("lstAccount");
     EXPECT_GT(list->verticalScrollBar()->maximum(), 0) << "sixty lines scroll";
     EXPECT_EQ(list->textElideMode(), Qt::ElideNone) << "a long name is shown whole";
+    EXPECT_GE(list->horizontalScrollBar()->maximum() + list->viewport()->width(),
+              list->fontMetrics().horizontalAdvance(lines[2]))
+        << "the longest line scrolls into sight whole";
 
     auto* copy = list->findChild<QAction*>("actCopy");
     EXPECT_EQ(copy->shortcut(), QKeySequence(QKeySequence::Copy));
