@@ -57,7 +57,7 @@ private:
 // file that the extension rule made of a desktop dialog's choice. Its default is No.
 bool ConfirmReplace(QWidget* parent, const QString& title, const QString& file) {
     const QString text =
-        QStringLiteral("%1 already exists.\nDo you want to replace it?").arg(QFileInfo(file).fileName());
+        QStringLiteral("%1 already exists.\nDo you want to replace it?").arg(ShownName(NameWithoutFolder(file)));
     return QMessageBox::warning(parent, title, text, QMessageBox::Yes | QMessageBox::No, QMessageBox::No) ==
            QMessageBox::Yes;
 }

@@ -1,6 +1,7 @@
 #include "command_line.h"
 
 #include <QDir>
+#include <QHash>
 
 #include <filesystem>
 #include <system_error>
@@ -35,24 +36,42 @@ bool MatchesWildcards(QStringView name, QStringView pattern) {
     return p == pattern.size();
 }
 
-// The first entry of the folder that the pattern names, in the order of their names, as a full path
-// in that folder. Entries are listed with their names' bytes, whatever their encoding.
-QString FirstMatch(const QString& patternPath) {
-    const qsizetype nameStart = patternPath.lastIndexOf(QLatin1Char('/')) + 1;
-    const QString folder = patternPath.left(nameStart);
-    const QString pattern = patternPath.mid(nameStart);
-    QStringList entries;
-    std::error_code error;
-    for (std::filesystem::directory_iterator entry(LocalPath(folder), error), end; !error && entry != end;
-         entry.increment(error)) {
-        entries << NameFromLocal(entry->path().filename().native());
+bool HasWildcards(QStringView name) { return name.contains(QLatin1Char('*')) || name.contains(QLatin1Char('?')); }
+
+// The search of the command line's names, each folder listed once however many names are searched
+// in it: a selection of thousands of files in one folder starts at once.
+class EntrySearch {
+public:
+    // The first entry of the folder that the pattern names, in the order of their names, as a full
+    // path in that folder. A name without wildcards can match only itself, so it is looked up directly.
+    QString firstMatch(const QString& patternPath) {
+        const qsizetype nameStart = patternPath.lastIndexOf(QLatin1Char('/')) + 1;
+        const QString folder = patternPath.left(nameStart);
+        const QString pattern = patternPath.mid(nameStart);
+        if (!HasWildcards(pattern)) return !pattern.isEmpty() && ExistsLocally(patternPath) ? patternPath : QString();
+        for (const QString& entry : entriesOf(folder)) {
+            if (MatchesWildcards(entry, pattern)) return folder + entry;
+        }
+        return {};
     }
-    entries.sort();
-    for (const QString& entry : entries) {
-        if (MatchesWildcards(entry, pattern)) return folder + entry;
+
+private:
+    // Entries are listed with their names' bytes, whatever their encoding, and sorted by name.
+    const QStringList& entriesOf(const QString& folder) {
+        const auto listed = listings_.find(folder);
+        if (listed != listings_.end()) return *listed;
+        QStringList entries;
+        std::error_code error;
+        for (std::filesystem::directory_iterator entry(LocalPath(folder), error), end; !error && entry != end;
+             entry.increment(error)) {
+            entries << NameFromLocal(entry->path().filename().native());
+        }
+        entries.sort();
+        return *listings_.insert(folder, entries);
     }
-    return {};
-}
+
+    QHash<QString, QStringList> listings_;
+};
 
 }  // namespace
 
@@ -62,12 +81,13 @@ StartMode ExamineCommandLine(const QStringList& arguments, const QString& verb) 
     if (first.compare(verb, Qt::CaseInsensitive) == 0) {
         QStringList files;
         bool anyFile = false;
+        EntrySearch search;
         for (const QString& name : arguments.mid(1)) {
             if (name.isEmpty()) continue;
             // The name found is taken in the folder it was found in: file managers pass full paths
             // and need not start the program in the file's folder.
             const QString wanted = QDir::current().absoluteFilePath(name);
-            const QString file = FirstMatch(wanted);
+            const QString file = search.firstMatch(wanted);
             const bool found = IsExistingFile(file);
             anyFile = anyFile || found;
             files << (found ? file : wanted);

@@ -20,7 +20,9 @@ struct StartMode {
 // Reads the arguments after the program's name. A first argument equal to `verb` in any letter case
 // asks for a quick run: the second is resolved against the current directory and searched as a
 // pattern (* and ?, hidden entries too); the first match in its folder is the file, if it is a
-// file. Several names after the verb each go through the same search, and the quick run takes them
+// file. A name without wildcards matches only itself and is looked up directly, and a folder is
+// listed once for all the patterns searched in it, so thousands of names take no longer than listing
+// their folders once. Several names after the verb each go through the same search, and the quick run takes them
 // all once one of them is a file; a name that finds no file stays in the list as a full path, for its
 // run to report. Any other first argument naming an existing file opens it.
 StartMode ExamineCommandLine(const QStringList& arguments, const QString& verb);

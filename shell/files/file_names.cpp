@@ -1,12 +1,11 @@
 #include "file_names.h"
 
 #include <QFileInfo>
+#include <QHash>
 
 #include <sys/stat.h>
 
 #include <algorithm>
-
-#include "shell/text/byte_text.h"
 
 namespace veskarin {
 namespace {
@@ -47,6 +46,36 @@ bool IsEscapedByte(const QString& name, qsizetype i) {
            (i == 0 || !name[i - 1].isHighSurrogate());
 }
 
+// Characters that would break the shown line or turn the direction of the text after them: the
+// control characters (C0, DEL and C1), the line and paragraph separators, and the embeddings,
+// overrides and isolates of bidirectional text.
+bool BreaksTheLine(const QString& character) {
+    if (character.size() != 1) return false;
+    const char16_t unit = character[0].unicode();
+    return unit < 0x20 || (unit >= 0x7F && unit <= 0x9F) || unit == 0x2028 || unit == 0x2029 ||
+           (unit >= 0x202A && unit <= 0x202E) || (unit >= 0x2066 && unit <= 0x2069);
+}
+
+// The bytes as a shell's $'...' writes them: the common control characters by their letters
+// ("\n"), any other byte in hexadecimal ("\xFF").
+QString EscapedBytes(std::string_view bytes) {
+    constexpr std::string_view kLetters = "abtnvfr";  // of the bytes 7 to 13
+    constexpr std::string_view kHexDigits = "0123456789ABCDEF";
+    QString escaped;
+    for (const char byte : bytes) {
+        const auto value = static_cast<unsigned char>(byte);
+        escaped += QLatin1Char('\\');
+        if (value >= 7 && value <= 13) {
+            escaped += QLatin1Char(kLetters[value - 7]);
+        } else {
+            escaped += QLatin1Char('x');
+            escaped += QLatin1Char(kHexDigits[value >> 4]);
+            escaped += QLatin1Char(kHexDigits[value & 0xF]);
+        }
+    }
+    return escaped;
+}
+
 }  // namespace
 
 QString NameFromLocal(std::string_view bytes) {
@@ -78,7 +107,19 @@ std::string LocalPath(const QString& fileName) {
     return path;
 }
 
-QString ShownName(const QString& fileName) { return ToDisplay(LocalPath(fileName)).text; }
+QString ShownName(const QString& fileName) {
+    const std::string bytes = LocalPath(fileName);
+    QString shown;
+    for (std::size_t i = 0; i < bytes.size();) {
+        const std::string_view rest = std::string_view(bytes).substr(i);
+        const std::size_t length = Utf8SequenceLength(rest);
+        const std::string_view sequence = rest.substr(0, std::max<std::size_t>(length, 1));  // one byte if not UTF-8
+        const QString character = QString::fromUtf8(sequence.data(), static_cast<qsizetype>(sequence.size()));
+        shown += length == 0 || BreaksTheLine(character) ? EscapedBytes(sequence) : character;
+        i += sequence.size();
+    }
+    return shown;
+}
 
 QStringList ArgumentsAsGiven(int argc, const char* const* argv) {
     QStringList arguments;
@@ -100,23 +141,34 @@ QString NameWithoutFolder(const QString& fileName) { return fileName.mid(fileNam
 
 QStringList DistinctNames(const QStringList& files) {
     // A name's last `depth` parts; all of it once the path has no more.
-    const auto tail = [](const QString& file, int depth) {
+    const auto tail = [](QStringView file, int depth) {
         qsizetype start = file.size();
         for (int i = 0; i < depth && start > 0; ++i) start = file.lastIndexOf(QLatin1Char('/'), start - 1);
         return start <= 0 ? file : file.mid(start + 1);
     };
-    QStringList names;
-    for (const QString& file : files) {
-        // Another file shares the name when their tails agree at this depth; go one folder up.
-        int depth = 1;
-        const auto clashes = [&](int d) {
-            const QString mine = tail(file, d);
-            return std::any_of(files.begin(), files.end(),
-                               [&](const QString& other) { return other != file && tail(other, d) == mine; });
-        };
-        while (clashes(depth) && tail(file, depth) != file) ++depth;
-        names << tail(file, depth);
+    // A file named twice is one file: it shares its name with no other.
+    QStringList distinct = files;
+    distinct.removeDuplicates();
+    // Each round counts the files' tails at one depth more and settles the files whose tail no other
+    // file shares, or that are whole already; the others go on to the next round.
+    QHash<QString, QString> shown;
+    QStringList shared = distinct;
+    for (int depth = 1; !shared.isEmpty(); ++depth) {
+        QHash<QStringView, int> filesWithTail;
+        for (const QString& file : distinct) ++filesWithTail[tail(file, depth)];
+        QStringList stillShared;
+        for (const QString& file : shared) {
+            const QStringView mine = tail(file, depth);
+            if (filesWithTail.value(mine) > 1 && mine.size() < file.size()) {
+                stillShared << file;
+            } else {
+                shown.insert(file, mine.toString());
+            }
+        }
+        shared = std::move(stillShared);
     }
+    QStringList names;
+    for (const QString& file : files) names << shown.value(file);
     return names;
 }
 

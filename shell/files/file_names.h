@@ -14,7 +14,11 @@ namespace veskarin {
 QString NameFromLocal(std::string_view bytes);
 // The bytes of a name for the system's file functions.
 std::string LocalPath(const QString& fileName);
-// The name as a window shows it: as UTF-8 when it is, as Windows-1252 otherwise.
+// The name as a window shows it, whole and on one line: its valid UTF-8 as it is, each byte that is
+// not part of valid UTF-8 and each control character escaped as a shell's $'...' writes them
+// ("caf\xFF.txt", "a\nb.txt"). The line and paragraph separators and the characters that turn the
+// direction of the text after them are escaped too, so that nothing in a name changes how the rest
+// of the line reads.
 QString ShownName(const QString& fileName);
 
 // The command line's arguments after the program's name, each byte kept.
@@ -31,7 +35,8 @@ bool IsOrdinaryFile(const QString& name);
 QString NameWithoutFolder(const QString& fileName);
 
 // Each file's name without its folders, with as many of its last folders before it as it takes to
-// tell it apart from every other file of the list ("a/notes.txt", "b/notes.txt").
+// tell it apart from every other file of the list ("a/notes.txt", "b/notes.txt"). The time it takes
+// grows with the number of files (times the folders it has to go up), however many share a name.
 QStringList DistinctNames(const QStringList& files);
 
 // The file name with its extension (from the last dot in the name part) replaced by `extension`

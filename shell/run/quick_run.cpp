@@ -37,6 +37,9 @@ QuickRun::QuickRun(QuickRunWindow& window, QuickRunDesign design, QStringList fi
 void QuickRun::applyCompactLayout() {
     QWidget& compact = window_.compactWindow();
     for (QWidget* control : design_.hiddenWhenCompact) control->hide();
+    // A name is shown as it is, never read as rich text ("<b>.txt").
+    design_.sourceLabel->setTextFormat(Qt::PlainText);
+    design_.keyLabel->setTextFormat(Qt::PlainText);
     design_.sourceLabel->move(8, 8);
     showSourceLine(QStringLiteral("Source file: ") + ShownName(NameWithoutFolder(files_.first())));
     design_.keyLabel->move(8, 24);
@@ -92,7 +95,7 @@ bool QuickRun::runOn(qsizetype index, const QString& keyFileName) {
             QWidget& compact = window_.compactWindow();
             compact.activateWindow();
             compact.setFocus();
-            design_.keyLabel->setText(design_.keyLabel->text() + NameWithoutFolder(keyFileName));
+            design_.keyLabel->setText(design_.keyLabel->text() + ShownName(NameWithoutFolder(keyFileName)));
             design_.keyLabel->adjustSize();
         }
     }
@@ -156,12 +159,13 @@ void QuickRun::showFile(qsizetype index) {
 }
 
 void QuickRun::showSourceLine(const QString& line) {
-    // A long name is shortened in its middle to end before the logo; the whole name is its tip.
+    // A long name is shortened in its middle to end before the logo; the whole name is its tip. The
+    // label keeps the width up to the logo, so that the line of each new file is not measured twice.
     const int sourceWidth = kCompactLogoLeft - kCompactGap - 8;
     QLabel& source = *design_.sourceLabel;
     source.setText(source.fontMetrics().elidedText(line, Qt::ElideMiddle, sourceWidth));
     source.setToolTip(line);
-    source.adjustSize();
+    if (source.width() != sourceWidth) source.resize(sourceWidth, source.sizeHint().height());
 }
 
 QString QuickRun::chooseKey() {

@@ -37,6 +37,7 @@ RunAccountWindow::RunAccountWindow(const QStringList& lines, QWidget* parent)
     lstAccount->setAccessibleName(tr("Files not written"));
     heading->setBuddy(lstAccount);
     lstAccount->addItems(lines);
+    sizeLinesAsTheLongest();
     lstAccount->setSelectionMode(QAbstractItemView::ExtendedSelection);
     lstAccount->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     lstAccount->setTextElideMode(Qt::ElideNone);
@@ -72,14 +73,31 @@ void RunAccountWindow::copySelection() {
     TheDesktop().setClipboardText(text.join(QLatin1Char('\n')));
 }
 
+void RunAccountWindow::sizeLinesAsTheLongest() {
+    if (lstAccount->count() == 0) return;
+    // Each line is measured once, by the width of its text alone, and given the width of the longest
+    // with the room the list keeps around a text; the list then lays its lines out by these sizes
+    // instead of laying each one out in full.
+    lstAccount->ensurePolished();  // in the font it will be shown in, which a desktop may set for lists
+    const QFontMetrics metrics = lstAccount->fontMetrics();
+    int widest = 0;
+    for (int row = 0; row < lstAccount->count(); ++row) {
+        widest = std::max(widest, metrics.horizontalAdvance(lstAccount->item(row)->text()));
+    }
+    const QListWidgetItem* first = lstAccount->item(0);
+    const QSize firstSize = lstAccount->sizeHintForIndex(lstAccount->indexFromItem(first));
+    const QSize line(widest + firstSize.width() - metrics.horizontalAdvance(first->text()), firstSize.height());
+    for (int row = 0; row < lstAccount->count(); ++row) lstAccount->item(row)->setSizeHint(line);
+}
+
 void RunAccountWindow::fitToScreen() {
     const QScreen* screen = this->screen() != nullptr ? this->screen() : QGuiApplication::primaryScreen();
     const QRect free = screen->availableGeometry().marginsRemoved(kFrameRoom);
     // The list as tall and as wide as its lines, then the rest of the window around it.
     const int rows = lstAccount->count();
-    const int rowHeight = std::max(lstAccount->sizeHintForRow(0), 1);
+    const QSize line = rows > 0 ? lstAccount->item(0)->sizeHint() : QSize(0, 1);  // every line's size
     const int frame = 2 * lstAccount->frameWidth();
-    const QSize listWanted(lstAccount->sizeHintForColumn(0) + frame + 4, rows * rowHeight + frame + 4);
+    const QSize listWanted(line.width() + frame + 4, rows * line.height() + frame + 4);
     const QSize around = sizeHint() - lstAccount->sizeHint();
     const QSize wanted = (listWanted + around).expandedTo(QSize(kNarrowest, 0));
     resize(wanted.boundedTo(free.size()));

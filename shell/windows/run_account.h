@@ -31,6 +31,9 @@ public slots:
 
 private:
     void copySelection();
+    // Every line as wide as the longest and as high as the first, each measured once, so that an
+    // account of thousands of lines opens at once.
+    void sizeLinesAsTheLongest();
     // As large as the lines ask for, within the free area of the window's screen, centred there.
     void fitToScreen();
 

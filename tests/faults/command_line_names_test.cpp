@@ -1,5 +1,6 @@
 // File names on the command line that are not UTF-8 ("l\xe9tter.etx" from an old disk or archive):
 // both programs take the argument's bytes as they are, in either start mode.
+#include <QDir>
 #include <QLabel>
 #include <QPlainTextEdit>
 
@@ -51,9 +52,8 @@ TEST_P(CommandLineNames, AQuickRunWritesBesideTheFileUnderItsBytes) {
     desktop.answer(design().keyDialog, key);
     startWith({design().verb, name.c_str()});
     EXPECT_EQ(sentence(), "");
-    EXPECT_EQ(control<QLabel>("Label1")->text(),
-              QString::fromUtf8("Source file: l\u00e9tter") + design().inputExtension)
-        << "shown as Windows-1252";
+    EXPECT_EQ(control<QLabel>("Label1")->text(), QString("Source file: l\\xE9tter") + design().inputExtension)
+        << "the byte that is not UTF-8 shown escaped";
     EXPECT_TRUE(window().ended());
     EXPECT_EQ(textOf(readRaw(std::string("l\xe9tter") + design().outputExtension)), "DearAnn.");
 }
@@ -78,7 +78,6 @@ TEST(LocalNames, EveryByteSurvivesTheWayThroughAName) {
         EXPECT_EQ(LocalPath(NameFromLocal(bytes)), bytes);
     }
     EXPECT_EQ(NameFromLocal("caf\xc3\xa9"), QString::fromUtf8("caf\u00e9"));
-    EXPECT_EQ(ShownName(NameFromLocal("l\xe9tter")), QString::fromUtf8("l\u00e9tter"));
 }
 
 TEST(CommandLinePatterns, TheFirstNameInOrderThatThePatternMatches) {
@@ -99,6 +98,48 @@ TEST(CommandLinePatterns, TheFirstNameInOrderThatThePatternMatches) {
         EXPECT_EQ(LocalPath(NameWithoutFolder(mode.fileName)), found) << pattern;
         EXPECT_EQ(mode.kind == StartMode::Kind::Quick, *found != 0) << pattern;
     }
+    RemoveSandbox(sandbox);
+}
+
+// A selection of thousands of names, as a file manager passes it: each name finds what it finds
+// alone, a name without wildcards its own entry, a pattern the first entry it matches in its own
+// folder; a name that finds no file stays as given, and the order is kept.
+TEST(CommandLinePatterns, ALargeSelectionFindsWhatEachNameFindsAlone) {
+    Sandbox sandbox;
+    const std::string root = sandbox.nativePath(QString());
+    std::filesystem::create_directories(root + "/b/sub");
+    const auto numbered = [](int i) { return QStringLiteral("f%1.txt").arg(i, 4, 10, QLatin1Char('0')); };
+    for (int i = 0; i < 2000; ++i) std::ofstream(root + "/" + numbered(i).toStdString()) << "x";
+    for (const std::string name : {".hidden.txt", "b/.b.txt", "b/c.txt", "b/\xe9.txt"}) {
+        std::ofstream(root + "/" + name) << "x";
+    }
+    const QString here = QDir::currentPath() + "/";
+    QStringList names;
+    QStringList found;
+    for (int i = 0; i < 2000; ++i) {
+        names << here + numbered(i);
+        found << here + numbered(i);
+    }
+    for (const auto& [name, file] : std::initializer_list<std::pair<const char*, const char*>>{
+             {"f0001.txt", "f0001.txt"},
+             {".hidden.txt", ".hidden.txt"},
+             {"b/c.txt", "b/c.txt"},
+             {"f1*", "f1000.txt"},
+             {"*.txt", ".hidden.txt"},
+             {"f?99?.txt", "f0990.txt"},
+             {"b/*.txt", "b/.b.txt"},
+             {"b/?.txt", "b/c.txt"},
+             {"b/\xe9*", "b/\xe9.txt"},
+             {"gone.txt", "gone.txt"},  // no such file: kept as given
+             {"b", "b"},                // a folder
+             {"b/s*", "b/s*"},          // matches a folder only
+             {"q*", "q*"}}) {
+        names << NameFromLocal(name);
+        found << here + NameFromLocal(file);
+    }
+    const StartMode mode = ExamineCommandLine(QStringList{"ENCODE"} + names, "ENCODE");
+    EXPECT_EQ(mode.kind, StartMode::Kind::Quick);
+    EXPECT_EQ(mode.files, found);
     RemoveSandbox(sandbox);
 }
 

@@ -18,6 +18,7 @@
 #include <functional>
 
 #include "program_test.h"
+#include "shell/files/file_names.h"
 #include "shell/qt_printing.h"
 
 namespace veskarin::testing {
@@ -187,6 +188,9 @@ TEST_P(QuickBatch, TheAccountCanBeReadWholeWhateverItsLength) {
     auto* list = account->findChild<QListWidget*>("lstAccount");
     EXPECT_GT(list->verticalScrollBar()->maximum(), 0) << "sixty lines scroll";
     EXPECT_EQ(list->textElideMode(), Qt::ElideNone) << "a long name is shown whole";
+    EXPECT_GE(list->horizontalScrollBar()->maximum() + list->viewport()->width(),
+              list->fontMetrics().horizontalAdvance(lines[2]))
+        << "the longest line scrolls into sight whole";
 
     auto* copy = list->findChild<QAction*>("actCopy");
     EXPECT_EQ(copy->shortcut(), QKeySequence(QKeySequence::Copy));
@@ -198,6 +202,26 @@ TEST_P(QuickBatch, TheAccountCanBeReadWholeWhateverItsLength) {
     list->clearSelection();
     copy->trigger();
     EXPECT_EQ(desktop.clipboard, lines.join("\n")) << "with nothing selected, the whole account";
+    closeAccountAndExpectTheEnd();
+}
+
+// A name holding a line break, a tab, a character that turns the text's direction or a byte that is
+// not UTF-8 is shown whole and on one line, escaped: in the compact window and in the account, whose
+// Copy gives one line for each file.
+TEST_P(QuickBatch, EveryNameIsShownOnALineOfItsOwn) {
+    const QString broken = writeInputFile("a\nb", "one");
+    QString lineWhileTheKeyIsChosen;
+    desktop.whileOpen(design().keyDialog, [&] { lineWhileTheKeyIsChosen = liveSourceLine(); });
+    runOnEach({broken, inputName("tab\there"), inputName("rtl\u202Eexe"), inputName(NameFromLocal("caf\xc3\xa9\xff"))});
+    EXPECT_EQ(lineWhileTheKeyIsChosen, "Source file: " + inputName("a\\nb") + " (1 of 4)");
+    EXPECT_EQ(writtenText("a\nb"), "one");
+    const QStringList lines = accountRead();
+    EXPECT_EQ(lines, QStringList({inputName("tab\\there") + ": Unable to open the file.",
+                                  inputName("rtl\\xE2\\x80\\xAEexe") + ": Unable to open the file.",
+                                  inputName(QString::fromUtf8("caf\u00e9\\xFF")) + ": Unable to open the file."}));
+    auto* list = accountWindow()->findChild<QListWidget*>("lstAccount");
+    list->findChild<QAction*>("actCopy")->trigger();
+    EXPECT_EQ(desktop.clipboard->split('\n'), lines);
     closeAccountAndExpectTheEnd();
 }
 
