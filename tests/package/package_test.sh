@@ -93,6 +93,7 @@ expected_files=$(sort <<'FILES'
 -rw-r--r-- ./usr/share/nemo/actions/veskarin-encode.nemo_action
 -rwxr-xr-x ./usr/share/veskarin/nautilus-scripts/Decode with key…
 -rwxr-xr-x ./usr/share/veskarin/nautilus-scripts/Encode with key…
+-rw-r--r-- ./usr/share/veskarin/veskarin.html
 -rw-r--r-- ./usr/share/zsh/vendor-completions/_veskarin
 FILES
 )
