@@ -348,15 +348,23 @@ class PageTest(unittest.TestCase):
         self.switch_to_decoder()
         self.choose("Key file name:", self.key)
         for shape, data in shapes.items():
+            digits = bytes(byte for byte in data if byte not in b" \t\r\n").decode()
             with self.subTest(shape, source="file"):
                 _, saved = self.decode_in_page(self.file("shaped.etx", data))
+                self.assertEqual(self.value("Initial code:"), digits)
                 self.assertEqual(saved, decoded_form(text))
-            with self.subTest(shape, source="Paste"):
-                self.set_clipboard(data.decode())
-                self.press("Paste")
-                self.press("Decode")
-                self.assertEqual(self.alert(), "")
-                self.assertEqual(self.saved("Save...")[1], decoded_form(text))
+            for source in ("Paste", "Ctrl+V on the code's field"):
+                with self.subTest(shape, source=source):
+                    self.set_clipboard(data.decode())
+                    if source == "Paste":
+                        self.press("Paste")
+                    else:
+                        self.control("Initial code:").send_keys(Keys.CONTROL, "v")
+                        self.settled()
+                    self.assertEqual(self.value("Initial code:"), digits)
+                    self.press("Decode")
+                    self.assertEqual(self.alert(), "")
+                    self.assertEqual(self.saved("Save...")[1], decoded_form(text))
 
     def test_failures_give_their_sentences_and_nothing_else_happens(self):
         key_codes = self.key.read_bytes()
@@ -462,7 +470,9 @@ class PageTest(unittest.TestCase):
         name, saved = self.saved("Save...")
         self.assertEqual((name, saved), ("dropped.txt", decoded_form(text)))
         # Two files at once are no choice: nothing happens.
+        shown = self.value("Initial code:")
         self.drop("decoder-mmoCode", "one.etx", b"0114", "two.etx")
+        self.assertEqual(self.value("Initial code:"), shown)
         self.assertEqual(self.alert(), "")
 
     def drop(self, target_id, name, data, second_name=None):

@@ -105,10 +105,11 @@ function show(field, partLine, bytes, partSentence) {
   return display;
 }
 
+// A file's bytes up to its first byte 26, in a buffer of their own (copied only when cut there).
 async function readFile(file) {
   const bytes = new Uint8Array(await file.arrayBuffer());
   const end = bytes.indexOf(kEndOfTextMark);
-  return end < 0 ? bytes : bytes.subarray(0, end);
+  return end < 0 ? bytes : bytes.slice(0, end);
 }
 
 // While a handler works (a file read, the worker, the clipboard), its panel says it is busy.
@@ -464,7 +465,7 @@ async function loadCode(file) {
   setEnabled(decoder.load, false);
   let bytes = null;
   try {
-    bytes = (await readFile(file)).slice();
+    bytes = await readFile(file);
   } catch {
     showMessage(sentences.kCannotOpenFile);
     await work({op: "checkCode", bytes: new ArrayBuffer(0), pasted: false});  // empties the initial code
