@@ -65,6 +65,15 @@ def decoded_form(text):
     return bytes(byte for byte in text if byte >= 32 or byte in (9, 10))
 
 
+def shown_form(text):
+    """How a field shows bytes: UTF-8 when they are valid UTF-8 (a byte order mark kept), else
+    Windows-1252, whose five unassigned bytes stand for the code points of their own value."""
+    try:
+        return text.decode("utf-8")
+    except UnicodeDecodeError:
+        return "".join(bytes([byte]).decode("cp1252", errors="ignore") or chr(byte) for byte in text)
+
+
 def cli(*arguments, stdin=None):
     done = subprocess.run([str(CLI), *map(str, arguments)], input=stdin, capture_output=True, check=False)
     if done.returncode != 0:
@@ -264,6 +273,7 @@ class PageTest(unittest.TestCase):
                 code = self.file(name + ".etx", cli("encode", "-k", self.key, stdin=text))
                 saved_name, saved = self.decode_in_page(code)
                 self.assertEqual(saved, decoded_form(text))
+                self.assertEqual(self.value("Final text:"), shown_form(saved))
                 self.assertEqual(saved, cli("decode", "-k", self.key, code))
                 self.assertEqual(saved_name, name + ".txt")
 
