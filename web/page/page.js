@@ -43,7 +43,9 @@ const ready = (async () => {
 
 async function work(request, transfer, progress) {
   await ready;
-  return ask(request, transfer, progress);
+  const reply = await ask(request, transfer, progress);
+  if (reply.broken) reply.failure = sentences.kBrowserGaveUp;
+  return reply;
 }
 
 // ---- Bytes and the screen ------------------------------------------------------------------------
@@ -204,6 +206,7 @@ async function clipboardText() {
 function takeChosen(chooser) {
   const file = chooser.files.length === 1 ? chooser.files[0] : null;
   chooser.value = "";
+  if (file) clearMessage();
   return file;
 }
 

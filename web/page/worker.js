@@ -17,6 +17,8 @@
 //          | {id, ok: false, failure} | {id, stopped: true}
 //   {op: "newKey"} -> {id, ok: true, key: ArrayBuffer} | {id, ok: false, failure}
 //   {op: "stop"}: the run under way ends at its next piece with {stopped: true}.
+// Any request may answer {id, ok: false, broken: true} instead: the browser could not hold or do it
+// (its memory ran out); the worker goes on answering the requests that follow.
 "use strict";
 
 const kPieceBytes = 4 << 20;
@@ -42,9 +44,16 @@ function failure() {
   return new TextDecoder().decode(bytes);
 }
 
+// A place in the module's memory, which cannot grow past 4 GiB (nor past what the browser allows).
+function alloc(size) {
+  const place = core.vk_alloc(size);
+  if (!place) throw new RangeError("the module's memory is full");
+  return place;
+}
+
 // Copies bytes into the module's memory; the caller frees the place.
 function put(bytes) {
-  const place = core.vk_alloc(bytes.length);
+  const place = alloc(bytes.length);
   new Uint8Array(core.memory.buffer, place, bytes.length).set(bytes);
   return place;
 }
@@ -70,9 +79,9 @@ async function encode(id, key, text) {
   const input = new Uint8Array(text);
   if (input.length === 0) return {id, ok: true, code: new ArrayBuffer(0)};
   const piece = Math.min(kPieceBytes, input.length);
-  const inPlace = core.vk_alloc(piece);
+  const inPlace = alloc(piece);
   const outBound = core.vk_encode_bound(piece);
-  const outPlace = core.vk_alloc(outBound);
+  const outPlace = alloc(outBound);
   // The whole code: the header, then at most the code width's digits for every byte.
   const code = new Uint8Array(core.vk_encode_bound(input.length));
   let length = core.vk_encode_header(outPlace);
@@ -111,8 +120,8 @@ async function decode(id, key) {
   if (!width) return {id, ok: false, failure: failure()};
   const groups = Math.floor((code.length - 4) / width);
   const groupsPerPiece = Math.max(1, Math.floor(kPieceBytes / width));
-  const inPlace = core.vk_alloc(Math.min(groups, groupsPerPiece) * width);
-  const outPlace = core.vk_alloc(Math.min(groups, groupsPerPiece) * 2);
+  const inPlace = alloc(Math.min(groups, groupsPerPiece) * width);
+  const outPlace = alloc(Math.min(groups, groupsPerPiece) * 2);
   const text = new Uint8Array(groups * 2);
   let length = 0;
   try {
@@ -153,7 +162,7 @@ function checkCode(id, bytes, pasted) {
 
 function newKey(id) {
   const length = core.vk_key_file_length();
-  const place = core.vk_alloc(length);
+  const place = alloc(length);
   try {
     if (!core.vk_new_key(place)) return {id, ok: false, failure: failure()};
     return {id, ok: true, key: take(place, length).buffer};
@@ -189,7 +198,12 @@ onmessage = (event) => {
     return;
   }
   queue = queue.then(async () => {
-    const reply = await answer(event.data);
+    let reply;
+    try {
+      reply = await answer(event.data);
+    } catch {
+      reply = {id: event.data.id, ok: false, broken: true};
+    }
     const transfer = [reply.shown, reply.code, reply.text, reply.key].filter((buffer) => buffer);
     postMessage(reply, transfer);
   });
