@@ -24,6 +24,7 @@ os.environ["SE_OFFLINE"] = "1"  # Selenium Manager must never look for a driver 
 from selenium import webdriver  # noqa: E402
 from selenium.common.exceptions import TimeoutException  # noqa: E402
 from selenium.webdriver.chrome.service import Service  # noqa: E402
+from selenium.webdriver.common.action_chains import ActionChains  # noqa: E402
 from selenium.webdriver.common.keys import Keys  # noqa: E402
 from selenium.webdriver.support.ui import WebDriverWait  # noqa: E402
 
@@ -194,6 +195,10 @@ class PageTest(unittest.TestCase):
         WebDriverWait(self.driver, 60).until(
             lambda driver: driver.execute_script("return !document.querySelector('[aria-busy]')"))
 
+    def keys(self, *keys):
+        """Keys pressed wherever the focus is."""
+        ActionChains(self.driver).send_keys(*keys).perform()
+
     def press(self, words):
         self.button(words).click()
         self.settled()
@@ -215,11 +220,15 @@ class PageTest(unittest.TestCase):
     def saved(self, words):
         """Presses a Save... button; the name and bytes of the download it makes."""
         self.press(words)
+        return self.downloaded()
+
+    def downloaded(self):
+        """The name and bytes of the one download just made, which is then removed."""
         try:
             WebDriverWait(self.driver, 60).until(lambda driver: [
                 path for path in self.downloads.iterdir() if not path.name.endswith(".crdownload")])
         except TimeoutException:
-            self.fail(f"{words} made no download")
+            self.fail("no download was made")
         (path,) = list(self.downloads.iterdir())
         data = path.read_bytes()
         path.unlink()
@@ -346,6 +355,76 @@ class PageTest(unittest.TestCase):
         self.press("Cancel")
         self.assert_no_download()
         self.assertEqual(self.js("return document.getElementById('encoder-keyName').textContent"), "secret.key")
+
+    def test_load_and_paste_leave_the_result_as_the_windows_do(self):
+        text = b"effects"
+        text_file = self.file("effects.txt", text)
+        code_file = self.file("effects.etx", cli("encode", "-k", self.key, stdin=text))
+        failing_file = self.file("failing.etx", b"0114x")
+
+        def paste(data):
+            return lambda: (self.set_clipboard(data), self.press("Paste"))
+
+        # (panel, action, the result afterwards: kept or emptied, Copy enabled afterwards)
+        cases = [
+            ("encoder", paste("other"), "kept", True),
+            ("encoder", lambda: self.choose("Load...", text_file), "", True),  # Copy keeps its state
+            ("decoder", paste(code_file.read_text()), "kept", True),
+            ("decoder", paste("bad"), "kept", True),
+            ("decoder", lambda: self.choose("Load...", failing_file), "kept", True),
+            ("decoder", lambda: self.choose("Load...", code_file), "", False),
+        ]
+        for panel, act, result, copy in cases:
+            with self.subTest(panel, result=result, copy=copy):
+                self.driver.get(self.url)
+                self.choose("Key file name:", self.key)
+                if panel == "encoder":
+                    field = "Final code:"
+                    self.choose("Load...", text_file)
+                    self.press("Encode")
+                else:
+                    field = "Final text:"
+                    self.switch_to_decoder()
+                    self.choose("Load...", code_file)
+                    self.press("Decode")
+                before = self.value(field)
+                self.assertNotEqual(before, "")
+                act()
+                self.assertEqual(self.value(field), before if result == "kept" else "")
+                self.assertEqual(self.enabled("Copy"), copy)
+                self.assertEqual(self.enabled("Save..."), copy)
+
+    def test_every_control_is_named_and_the_keyboard_alone_encodes(self):
+        unnamed = self.js("""
+            return [...document.querySelectorAll("input, textarea, button, progress")].filter((control) =>
+                ![...control.labels || []].some((label) => label.textContent.trim())
+                && !(control.tagName === "BUTTON" && control.textContent.trim())
+                && !control.getAttribute("aria-label")).map((control) => control.id);""")
+        self.assertEqual(unnamed, [])
+        name_of_focused = """
+            const control = document.activeElement;
+            return control.labels && control.labels.length
+                ? [...control.labels].map((label) => label.textContent.trim()).join(" ")
+                : control.textContent.trim();"""
+        self.control("Initial text:").send_keys("by keys")
+        order = []
+        for _ in range(6):
+            self.keys(Keys.TAB)
+            order.append(self.js(name_of_focused))
+        self.assertEqual(order, ["Load...", "Paste", "Clear", "Encode", "Key file name: Browse...",
+                                 "Create new key..."])
+        self.keys(Keys.ENTER)  # on Create new key...
+        self.assertEqual(self.js(name_of_focused), "File name for a new key:")
+        self.keys("typed", Keys.ENTER)
+        self.settled()
+        self.assertEqual(self.downloaded()[0], "typed.key")
+        self.assertEqual(self.js(name_of_focused), "Create new key...")
+        for _ in range(2):
+            ActionChains(self.driver).key_down(Keys.SHIFT).send_keys(Keys.TAB).key_up(Keys.SHIFT).perform()
+        self.assertEqual(self.js(name_of_focused), "Encode")
+        self.keys(Keys.ENTER)
+        self.settled()
+        self.assertTrue(self.value("Final code:").startswith("0114"))
 
     def test_wrapped_and_spaced_codes_read(self):
         text = TEXTS["letter.txt"]
