@@ -82,19 +82,20 @@ def cli(*arguments, stdin=None):
     return done.stdout
 
 
-def start_browser(downloads):
+def start_browser(work):
+    """A headless Chromium whose profile and downloads lie in the folder `work`."""
     options = webdriver.ChromeOptions()
     options.binary_location = os.environ.get("CHROMIUM", "/usr/bin/chromium")
     for argument in ("--headless=new", "--no-sandbox", "--disable-gpu", "--disable-quic", "--no-first-run",
                      "--disable-background-networking", "--disable-component-update", "--disable-sync",
                      "--disable-dev-shm-usage", "--window-size=1000,900"):
         options.add_argument(argument)
-    options.add_argument("--user-data-dir=" + tempfile.mkdtemp(prefix="veskarin-page-profile-"))
+    options.add_argument(f"--user-data-dir={work / 'profile'}")
     options.set_capability("goog:loggingPrefs", {"performance": "ALL"})
     service = Service(executable_path=os.environ.get("CHROMEDRIVER", "/usr/bin/chromedriver"))
     driver = webdriver.Chrome(service=service, options=options)
     driver.execute_cdp_cmd("Browser.setDownloadBehavior",
-                           {"behavior": "allow", "downloadPath": str(downloads), "eventsEnabled": True})
+                           {"behavior": "allow", "downloadPath": str(work / "downloads"), "eventsEnabled": True})
     return driver
 
 
@@ -108,7 +109,7 @@ class PageTest(unittest.TestCase):
         cls.downloads.mkdir()
         cls.key = cls.dir / "cli.key"
         cli("newkey", cls.key)
-        cls.driver = start_browser(cls.downloads)
+        cls.driver = start_browser(cls.dir)
         cls.url = PAGE.as_uri()
         cls.page_requests = 0
 
