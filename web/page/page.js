@@ -234,15 +234,18 @@ class Run {
     worker.postMessage({op: "stop"});
   }
 
-  // Ends the run: each control enabled again when it was before or when `enable` says so; with
-  // `exactly`, every control back as it was (a run refused before it began).
-  end(enable = () => false, exactly = false) {
-    this.controls.forEach((control, i) => {
-      setEnabled(control, this.before[i] || (!exactly && enable(control)));
-    });
+  // Ends the run: each control enabled again when it was before or when `enable` says so.
+  end(enable = () => false) {
+    this.controls.forEach((control, i) => setEnabled(control, this.before[i] || enable(control)));
     this.button.textContent = this.idleCaption;
     this.progress.value = 0;
     this.active = false;
+  }
+
+  // A run that the key stopped before it began: every control as it was, and the failure said.
+  refuse(sentence) {
+    this.end();
+    showMessage(sentence);
   }
 }
 
@@ -359,18 +362,15 @@ on(encoder.clear, "click", () => {
 on(encoder.encode, "click", async () => {
   encoder.code = new Uint8Array(0);
   if (encoder.run.active) return encoder.run.stop();
-  const keyFile = await keyBytes();
-  if (!keyFile) return showMessage(sentences.kKeyFileNotFound);
   // The run works on its own copy: the field stays editable meanwhile.
   const text = initialText().slice();
   encoder.run.start();
+  const keyFile = await keyBytes();
+  if (!keyFile) return encoder.run.refuse(sentences.kKeyFileNotFound);
   const reply = await work({op: "encode", key: keyFile, text: text.buffer}, [keyFile, text.buffer], (done) => {
     encoder.run.progress.value = done;
   });
-  if (reply.failure) {
-    encoder.run.end(undefined, true);
-    return showMessage(reply.failure);
-  }
+  if (reply.failure) return encoder.run.refuse(reply.failure);
   if (reply.ok) {
     encoder.code = new Uint8Array(reply.code);
     show(encoder.codeField, encoder.codePart, encoder.code, sentences.kResultShownInPart);
@@ -508,9 +508,9 @@ on(decoder.codeField, "paste", (event) => {
 on(decoder.decode, "click", async () => {
   decoder.text = new Uint8Array(0);
   if (decoder.run.active) return decoder.run.stop();
-  const keyFile = await keyBytes();
-  if (!keyFile) return showMessage(sentences.kKeyFileNotFound);
   decoder.run.start();
+  const keyFile = await keyBytes();
+  if (!keyFile) return decoder.run.refuse(sentences.kKeyFileNotFound);
   const reply = await work({op: "decode", key: keyFile}, [keyFile], (done) => {
     decoder.run.progress.value = done;
   });
