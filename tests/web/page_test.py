@@ -578,20 +578,44 @@ class PageTest(unittest.TestCase):
         self.settled()
 
     def test_a_long_run_shows_its_progress_and_stops(self):
-        self.choose("Key file name:", self.key)
-        self.choose("Load...", self.file("long.txt", b"long text " * (3 << 20)))
-        self.button("Encode").click()
-        WebDriverWait(self.driver, 60).until(lambda driver: self.find_button("STOP"))
-        for words in ("Load...", "Paste", "Clear", "Create new key...", "Switch to decoder"):
-            control = self.control(words) if words == "Load..." else self.button(words)
-            self.assertFalse(control.is_enabled(), words)
-        self.press("STOP")
-        self.assertEqual(self.button("Encode").text, "Encode")
-        self.assertEqual(self.value("Final code:"), "")
-        self.assertFalse(self.enabled("Copy"))
-        self.assertFalse(self.enabled("Save..."))
-        self.assertEqual(self.js("return document.getElementById('prbCoding').value"), 0)
-        self.assertTrue(self.enabled("Clear"))
+        text = b"a long text " * (1 << 19)
+        # (panel, file to load, run button, result field, controls that wait during the run); each
+        # run takes several pieces of the worker's work.
+        cases = [
+            ("encoder", self.file("long.txt", text * 3), "Encode", "Final code:",
+             ("Load...", "Paste", "Clear", "Create new key...", "Switch to decoder")),
+            ("decoder", self.file("long.etx", cli("encode", "-k", self.key, stdin=text)), "Decode",
+             "Final text:", ("Load...", "Paste", "Switch to encoder")),
+        ]
+        for panel, path, run, result, waiting in cases:
+            with self.subTest(panel):
+                if panel == "decoder":
+                    self.switch_to_decoder()
+                self.choose("Key file name:", self.key)
+                self.choose("Load...", path)
+                # STOP is pressed the moment the progress bar first moves, while the controls wait.
+                self.js("""
+                    const [bar, button, waiting] = arguments;
+                    window.seenWhileRunning = null;
+                    const watch = new MutationObserver(() => {
+                      if (bar.value <= 0) return;
+                      watch.disconnect();
+                      window.seenWhileRunning = [button.textContent, waiting.map((control) => control.disabled)];
+                      button.click();
+                    });
+                    watch.observe(bar, {attributes: true});""",
+                        self.js("return document.querySelector('.panel:not([hidden]) progress')"), self.button(run),
+                        [self.control(words) if words == "Load..." else self.button(words) for words in waiting])
+                self.press(run)
+                self.assertEqual(self.js("return seenWhileRunning"), ["STOP", [True] * len(waiting)])
+                self.assertEqual(self.button(run).text, run)
+                self.assertEqual(self.js("return document.querySelector('.panel:not([hidden]) progress').value"), 0)
+                self.assertEqual(self.value(result), "")
+                self.assertFalse(self.enabled("Copy"))
+                self.assertFalse(self.enabled("Save..."))
+                for words in waiting:
+                    control = self.control(words) if words == "Load..." else self.button(words)
+                    self.assertTrue(control.is_enabled(), words)
 
     def test_large_results_are_shown_in_part_and_saved_whole(self):
         text = bytes(range(65, 91)) * 4000 + b"\n"
