@@ -239,6 +239,15 @@ class PageTest(unittest.TestCase):
         time.sleep(0.2)
         self.assertEqual(list(self.downloads.iterdir()), [])
 
+    def paste(self, text):
+        """Puts a text on the clipboard and presses Paste."""
+        self.set_clipboard(text)
+        self.press("Paste")
+
+    def key_name(self):
+        """The key's name the panel shows beside its chooser."""
+        return self.js("return document.querySelector('.panel:not([hidden]) .keyname').textContent")
+
     def set_clipboard(self, text):
         error = self.driver.execute_async_script(
             "navigator.clipboard.writeText(arguments[0]).then(() => arguments[1](null), (e) => arguments[1](String(e)))",
@@ -334,7 +343,7 @@ class PageTest(unittest.TestCase):
         self.assertEqual(name, "new.key")
         self.assertEqual(len(key), 4 + 4 * 7910)
         self.assertTrue(key.startswith(b"0114") and key.isdigit())
-        self.assertEqual(self.js("return document.getElementById('encoder-keyName').textContent"), "new.key")
+        self.assertEqual(self.key_name(), "new.key")
         page_key = self.file("new.key", key)
         # The new key is the key in use: the page encodes with it, the command line decodes.
         text = TEXTS["crlf.txt"]
@@ -355,7 +364,7 @@ class PageTest(unittest.TestCase):
         self.press("Create new key...")
         self.press("Cancel")
         self.assert_no_download()
-        self.assertEqual(self.js("return document.getElementById('encoder-keyName').textContent"), "secret.key")
+        self.assertEqual(self.key_name(), "secret.key")
 
     def test_load_and_paste_leave_the_result_as_the_windows_do(self):
         text = b"effects"
@@ -363,15 +372,12 @@ class PageTest(unittest.TestCase):
         code_file = self.file("effects.etx", cli("encode", "-k", self.key, stdin=text))
         failing_file = self.file("failing.etx", b"0114x")
 
-        def paste(data):
-            return lambda: (self.set_clipboard(data), self.press("Paste"))
-
         # (panel, action, the result afterwards: kept or emptied, Copy enabled afterwards)
         cases = [
-            ("encoder", paste("other"), "kept", True),
+            ("encoder", lambda: self.paste("other"), "kept", True),
             ("encoder", lambda: self.choose("Load...", text_file), "", True),  # Copy keeps its state
-            ("decoder", paste(code_file.read_text()), "kept", True),
-            ("decoder", paste("bad"), "kept", True),
+            ("decoder", lambda: self.paste(code_file.read_text()), "kept", True),
+            ("decoder", lambda: self.paste("bad"), "kept", True),
             ("decoder", lambda: self.choose("Load...", failing_file), "kept", True),
             ("decoder", lambda: self.choose("Load...", code_file), "", False),
         ]
@@ -474,14 +480,10 @@ class PageTest(unittest.TestCase):
         def load(data):
             return lambda: self.choose("Load...", self.file("failing.etx", data))
 
-        def paste(text):
-            return lambda: (self.set_clipboard(text), self.press("Paste"))
-
         def decode_with(key, pasted_code=None):
             def act():
                 if pasted_code:
-                    self.set_clipboard(pasted_code)
-                    self.press("Paste")
+                    self.paste(pasted_code)
                 self.choose("Key file name:", keys[key])
                 self.press("Decode")
             return act
@@ -498,9 +500,9 @@ class PageTest(unittest.TestCase):
             ("short code", load(b"011"), LOAD_FORMAT),
             ("other version", load(b"02141234"), LOAD_VERSION),
             ("one digit", load(b"7"), LOAD_VERSION),
-            ("nothing pasted", paste(""), NOTHING_TO_PASTE),
-            ("pasted words", paste("not a code"), PASTE_FORMAT),
-            ("pasted other version", paste("03141234"), PASTE_VERSION),
+            ("nothing pasted", lambda: self.paste(""), NOTHING_TO_PASTE),
+            ("pasted words", lambda: self.paste("not a code"), PASTE_FORMAT),
+            ("pasted other version", lambda: self.paste("03141234"), PASTE_VERSION),
         ]
         for name, act, sentence in cases:
             with self.subTest(name):
@@ -518,8 +520,7 @@ class PageTest(unittest.TestCase):
             with self.subTest(panel):
                 if panel == "Decode":
                     self.switch_to_decoder()
-                    self.set_clipboard("01141234")
-                    self.press("Paste")
+                    self.paste("01141234")
                 else:
                     self.control("Initial text:").send_keys("text")
                 self.press(panel)
@@ -541,8 +542,7 @@ class PageTest(unittest.TestCase):
                 self.assertEqual(self.value("Initial text:"), "to copy")
         self.switch_to_decoder()
         self.set_clipboard_permission("granted")
-        self.set_clipboard(code)
-        self.press("Paste")
+        self.paste(code)
         self.press("Decode")
         self.set_clipboard_permission("denied")
         for words, sentence in (("Paste", CANNOT_PASTE), ("Copy", CANNOT_COPY_TEXT)):
@@ -649,8 +649,7 @@ class PageTest(unittest.TestCase):
             with self.subTest(panel):
                 if panel == "decoder":
                     self.switch_to_decoder()
-                    self.set_clipboard("")
-                    self.press("Paste")  # a failure's message is shown too
+                    self.paste("")  # a failure's message is shown too
                     self.assertEqual(self.alert(), NOTHING_TO_PASTE)
                 widths = self.js("""const page = document.documentElement;
                     return [page.scrollWidth, document.body.scrollWidth, page.clientWidth];""")
