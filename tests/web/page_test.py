@@ -141,9 +141,10 @@ class PageTest(unittest.TestCase):
                 continue
             url = event["params"]["request"]["url"]
             document = event["params"].get("documentURL", url)
-            if url == self.url:
+            pages = {type(self).url, self.url}  # the file, and where a case served it
+            if url in pages:
                 type(self).page_requests += 1
-            elif document.startswith((self.url, "blob:")) or not url.startswith("chrome:"):
+            elif document in pages or document.startswith("blob:") or not url.startswith("chrome:"):
                 self.assertTrue(url.startswith(("blob:", "data:")), f"the page asked for {url}")
         # The record does see requests: the page's own loading is in it.
         self.assertGreater(type(self).page_requests, 0)
@@ -206,8 +207,7 @@ class PageTest(unittest.TestCase):
 
     def choose(self, words, path):
         """Gives a file to the chooser a label names, as picking it in the browser's dialog does."""
-        self.control(words).send_keys(str(path))
-        time.sleep(0.05)  # the chooser's change event follows the choice
+        self.control(words).send_keys(str(path))  # its change event is handled before this returns
         self.settled()
 
     def switch_to_decoder(self):
@@ -655,11 +655,7 @@ class PageTest(unittest.TestCase):
                     return [page.scrollWidth, document.body.scrollWidth, page.clientWidth];""")
                 self.assertLessEqual(max(widths[:2]), widths[2])
 
-
-class ServedPageTest(unittest.TestCase):
-    """The page served over HTTP works as from a file, and asks the server for nothing else."""
-
-    def test_served_page_decodes_and_asks_for_nothing_more(self):
+    def test_a_page_served_over_http_asks_the_server_for_itself_alone(self):
         requests = []
 
         class Handler(http.server.SimpleHTTPRequestHandler):
@@ -671,26 +667,17 @@ class ServedPageTest(unittest.TestCase):
 
         server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
         threading.Thread(target=server.serve_forever, daemon=True).start()
-        work = pathlib.Path(tempfile.mkdtemp(prefix="veskarin-page-served-"))
-        driver = start_browser(work)
         try:
-            key = work / "served.key"
-            cli("newkey", key)
-            code = work / "served.etx"
-            code.write_bytes(cli("encode", "-k", key, stdin=b"served\n"))
-            driver.get(f"http://127.0.0.1:{server.server_port}/{PAGE.name}")
-            driver.find_element("id", "spbDecoder").click()
-            driver.find_element("id", "bbnLoadCode").find_element("tag name", "input").send_keys(str(code))
-            driver.find_element("id", "decoder-edtKeyFile").send_keys(str(key))
-            time.sleep(0.2)
-            driver.find_element("id", "bbnDecode").click()
-            WebDriverWait(driver, 60).until(
-                lambda d: d.find_element("id", "mmoText").get_property("value") == "served\n")
+            self.url = f"http://127.0.0.1:{server.server_port}/{PAGE.name}"
+            self.driver.get(self.url)
+            self.switch_to_decoder()
+            text = TEXTS["high.txt"]
+            _, saved = self.decode_in_page(self.file("served.etx", cli("encode", "-k", self.key, stdin=text)),
+                                           self.key)
+            self.assertEqual(saved, decoded_form(text))
         finally:
-            driver.quit()
             server.shutdown()
             server.server_close()
-            shutil.rmtree(work, ignore_errors=True)
         self.assertEqual(requests, ["/" + PAGE.name])
 
 
