@@ -18,8 +18,9 @@ SENTENCE = re.compile(r'^inline constexpr std::string_view (k\w+) =\s*"((?:[^"\\
 
 def sentences(header):
     text = header.read_text(encoding="utf-8")
-    # A sentence may be wrapped onto the next line after its '='.
+    # A sentence may be wrapped onto the next line after its '=', and split into adjacent literals.
     text = re.sub(r"=\n\s+\"", '= "', text)
+    text = re.sub(r"\"\n\s+\"", "", text)
     found = {}
     for line in text.splitlines():
         if "std::string_view" not in line:

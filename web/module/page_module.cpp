@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -100,7 +101,11 @@ PAGE_EXPORT(vk_encode_start) int vk_encode_start(const unsigned char* keyBytes, 
     encoder->startText();
     return 1;
 }
+// More than the module's memory can hold gives the largest size, which no allocation meets.
 PAGE_EXPORT(vk_encode_bound) std::size_t vk_encode_bound(std::size_t piece) {
+    constexpr std::size_t kLargest = std::numeric_limits<std::size_t>::max();
+    const std::size_t room = kLargest - Encoder::kSlack - detail::kCodeHeaderLength;
+    if (piece > room / encoder->codeWidth()) return kLargest;
     return encoder->maxOutput(piece) + detail::kCodeHeaderLength;
 }
 PAGE_EXPORT(vk_encode_header) std::size_t vk_encode_header(unsigned char* out) {

@@ -17,6 +17,8 @@
 //          | {id, ok: false, failure} | {id, stopped: true}
 //   {op: "newKey"} -> {id, ok: true, key: ArrayBuffer} | {id, ok: false, failure}
 //   {op: "stop"}: the run under way ends at its next piece with {stopped: true}.
+// Any request may answer {id, ok: false, broken: true} instead: the browser could not hold or do it
+// (its memory ran out); the worker goes on answering the requests that follow.
 "use strict";
 
 const kPieceBytes = 4 << 20;
@@ -44,9 +46,17 @@ function failure() {
   return new TextDecoder().decode(bytes);
 }
 
+// A place in the module's memory, which cannot grow past 4 GiB (nor past what the browser allows).
+// The module gives its places as signed numbers: those past 2 GiB are read back unsigned.
+function alloc(size) {
+  const place = core.vk_alloc(size) >>> 0;
+  if (!place) throw new RangeError("the module's memory is full");
+  return place;
+}
+
 // Copies bytes into the module's memory; the caller frees the place.
 function put(bytes) {
-  const place = core.vk_alloc(bytes.length);
+  const place = alloc(bytes.length);
   new Uint8Array(core.memory.buffer, place, bytes.length).set(bytes);
   return place;
 }
@@ -92,8 +102,9 @@ async function encode(id, key, text) {
   if (!withKey(core.vk_encode_start, key)) return {id, ok: false, failure: failure()};
   if (text.byteLength === 0) return {id, ok: true, code: new ArrayBuffer(0)};
   const input = put(new Uint8Array(text));
-  const output = core.vk_alloc(core.vk_encode_bound(text.byteLength));
+  let output = 0;
   try {
+    output = alloc(core.vk_encode_bound(text.byteLength));
     let length = core.vk_encode_header(output);
     const finished = await inPieces(id, text.byteLength, kPieceBytes, (done, count) => {
       length += core.vk_encode(input + done, count, output + length);
@@ -113,7 +124,7 @@ async function decode(id, key) {
   const width = core.vk_decode_width(place, Math.min(4, length));
   if (!width) return {id, ok: false, failure: failure()};
   const groups = Math.floor((length - 4) / width);
-  const output = core.vk_alloc(groups * 2);
+  const output = alloc(groups * 2);
   try {
     let written = 0;
     let keyWrong = false;
@@ -145,7 +156,7 @@ function checkCode(id, bytes, pasted) {
 
 function newKey(id) {
   const length = core.vk_key_file_length();
-  const place = core.vk_alloc(length);
+  const place = alloc(length);
   try {
     if (!core.vk_new_key(place)) return {id, ok: false, failure: failure()};
     return {id, ok: true, key: take(place, length)};
@@ -194,7 +205,12 @@ onmessage = (event) => {
     return;
   }
   queue = queue.then(async () => {
-    const reply = await answer(event.data);
+    let reply;
+    try {
+      reply = await answer(event.data);
+    } catch {
+      reply = {id: event.data.id, ok: false, broken: true};
+    }
     const transfer = [reply.shown, reply.code, reply.text, reply.key].filter((buffer) => buffer);
     postMessage(reply, transfer);
   });
