@@ -22,7 +22,10 @@
 //   atomic_file.h     AtomicFile: every file the programs write, all or nothing.
 //   messages.h        the core's failure sentences, shown as they stand.
 //   number.h          ParseInteger and IsNotNumber, the one text-to-integer rule.
-//   randomness.h      EnsureRandomness, called before the first draw.
+//   randomness.h      the one source of randomness: libsodium here, the browser's generator in the page.
+//   utf8.h            IsValidUtf8: whether bytes are shown as UTF-8 or as Windows-1252.
+//   key_file.cpp      LoadKeyFile, LoadKeyAndIdentity (loaded_key.h) and WriteKeyFile: the files
+//                     behind key_table.h and key_generation.h, which the page's build leaves out.
 //   symbols.h, result.h, ordinary_file.h, posix_io.h: what the headers above are built on.
 //
 // Names in a `detail` namespace are shared by the core and its tests only; a program never needs
@@ -42,3 +45,4 @@
 #include "randomness.h"      // IWYU pragma: export
 #include "result.h"          // IWYU pragma: export
 #include "text_file.h"       // IWYU pragma: export
+#include "utf8.h"            // IWYU pragma: export

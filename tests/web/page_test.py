@@ -9,7 +9,6 @@ Environment: CHROMIUM (default /usr/bin/chromium), CHROMEDRIVER (default /usr/bi
 
 import http.server
 import json
-import os
 import pathlib
 import shutil
 import subprocess
@@ -19,14 +18,12 @@ import threading
 import time
 import unittest
 
-os.environ["SE_OFFLINE"] = "1"  # Selenium Manager must never look for a driver on the network
+from chromium import start_browser
 
-from selenium import webdriver  # noqa: E402
-from selenium.common.exceptions import TimeoutException  # noqa: E402
-from selenium.webdriver.chrome.service import Service  # noqa: E402
-from selenium.webdriver.common.action_chains import ActionChains  # noqa: E402
-from selenium.webdriver.common.keys import Keys  # noqa: E402
-from selenium.webdriver.support.ui import WebDriverWait  # noqa: E402
+from selenium.common.exceptions import TimeoutException
+from selenium.webdriver.common.action_chains import ActionChains
+from selenium.webdriver.common.keys import Keys
+from selenium.webdriver.support.ui import WebDriverWait
 
 PAGE = pathlib.Path(sys.argv[1]).resolve() if len(sys.argv) > 2 else None
 CLI = pathlib.Path(sys.argv[2]).resolve() if len(sys.argv) > 2 else None
@@ -80,23 +77,6 @@ def cli(*arguments, stdin=None):
     if done.returncode != 0:
         raise AssertionError(f"veskarin {' '.join(map(str, arguments))}: {done.stderr.decode()}")
     return done.stdout
-
-
-def start_browser(work):
-    """A headless Chromium whose profile and downloads lie in the folder `work`."""
-    options = webdriver.ChromeOptions()
-    options.binary_location = os.environ.get("CHROMIUM", "/usr/bin/chromium")
-    for argument in ("--headless=new", "--no-sandbox", "--disable-gpu", "--disable-quic", "--no-first-run",
-                     "--disable-background-networking", "--disable-component-update", "--disable-sync",
-                     "--disable-dev-shm-usage", "--window-size=1000,900"):
-        options.add_argument(argument)
-    options.add_argument(f"--user-data-dir={work / 'profile'}")
-    options.set_capability("goog:loggingPrefs", {"performance": "ALL"})
-    service = Service(executable_path=os.environ.get("CHROMEDRIVER", "/usr/bin/chromedriver"))
-    driver = webdriver.Chrome(service=service, options=options)
-    driver.execute_cdp_cmd("Browser.setDownloadBehavior",
-                           {"behavior": "allow", "downloadPath": str(work / "downloads"), "eventsEnabled": True})
-    return driver
 
 
 class PageTest(unittest.TestCase):

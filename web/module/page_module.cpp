@@ -14,6 +14,7 @@
 #include "core/key_generation.h"
 #include "core/key_table.h"
 #include "core/randomness.h"
+#include "core/utf8.h"
 #include "page_messages.h"
 
 // What the page's worker calls: the core behind a few functions of plain numbers and buffers in the
@@ -63,6 +64,10 @@ PAGE_EXPORT(vk_free) void vk_free(unsigned char* bytes) { std::free(bytes); }
 // The sentence of the last failure; the core's sentences are literals, so it ends with a zero byte.
 PAGE_EXPORT(vk_failure) const char* vk_failure() { return lastFailure.data(); }
 PAGE_EXPORT(vk_failure_length) std::size_t vk_failure_length() { return lastFailure.size(); }
+
+PAGE_EXPORT(vk_is_utf8) int vk_is_utf8(const unsigned char* bytes, std::size_t size) {
+    return IsValidUtf8(Bytes(bytes, size)) ? 1 : 0;
+}
 
 PAGE_EXPORT(vk_randomness_available) int vk_randomness_available() { return RandomnessAvailable() ? 1 : 0; }
 

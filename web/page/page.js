@@ -54,17 +54,11 @@ const windows1252 = new TextDecoder("windows-1252");
 const windows1252Bytes = new Map();
 for (let byte = 0; byte < 256; ++byte) windows1252Bytes.set(windows1252.decode(Uint8Array.of(byte)), byte);
 
-function isUtf8(bytes) {
-  const decoder = new TextDecoder("utf-8", {fatal: true, ignoreBOM: true});
-  try {
-    for (let at = 0; at < bytes.length; at += 1 << 20) {
-      decoder.decode(bytes.subarray(at, at + (1 << 20)), {stream: true});
-    }
-    decoder.decode();
-    return true;
-  } catch {
-    return false;
-  }
+// Whether bytes are valid UTF-8, by the core's rule, in the worker: a large text is no wait here.
+async function isUtf8(bytes) {
+  if (bytes.length === 0) return true;
+  const copy = bytes.slice();
+  return (await work({op: "isUtf8", bytes: copy.buffer}, [copy.buffer])).utf8 === true;
 }
 
 function decodeAs(encoding, bytes) {
@@ -72,14 +66,15 @@ function decodeAs(encoding, bytes) {
 }
 
 // What a field shows of bytes: all of them, or the beginning, cut before a character.
-function toDisplay(bytes) {
-  const encoding = isUtf8(bytes) ? "utf-8" : "windows-1252";
+// `bytes` may be the beginning of `length` bytes, as the worker gives a result it keeps.
+function toDisplay(bytes, utf8, length = bytes.length) {
+  const encoding = utf8 ? "utf-8" : "windows-1252";
   let end = bytes.length;
   if (end > kShowBytes) {
     end = kShowBytes;
     if (encoding === "utf-8") while (end > 0 && (bytes[end] & 0xc0) === 0x80) --end;
   }
-  return {text: decodeAs(encoding, bytes.subarray(0, end)), encoding, whole: end === bytes.length};
+  return {text: decodeAs(encoding, bytes.subarray(0, end)), encoding, whole: end === length};
 }
 
 // A field's text back to bytes, in the encoding it was shown in; a Windows-1252 text holding a
@@ -99,8 +94,8 @@ function ascii(bytes) {
 }
 
 // Shows bytes, or their beginning with the line that says so, in a field.
-function show(field, partLine, bytes, partSentence) {
-  const display = toDisplay(bytes);
+function show(field, partLine, bytes, utf8, partSentence, length = bytes.length) {
+  const display = toDisplay(bytes, utf8, length);
   field.value = display.text;
   partLine.textContent = partSentence;
   partLine.hidden = display.whole;
@@ -175,6 +170,19 @@ function download(bytes, name) {
   link.click();
   link.remove();
   setTimeout(() => URL.revokeObjectURL(url), 60000);
+}
+
+// The whole final code or text, which the worker keeps: asked for only when the page does not hold
+// all of it already, so that Copy of a short result writes the clipboard within the click itself,
+// as some browsers ask.
+const shownResults = {code: new Uint8Array(0), text: new Uint8Array(0)};
+
+function keepShown(of, shown, length) {
+  shownResults[of] = shown.length === length ? shown : null;
+}
+
+async function result(of) {
+  return shownResults[of] || new Uint8Array((await work({op: "result", of})).bytes);
 }
 
 // letter.txt -> letter.etx; no loaded name -> the fallback.
@@ -297,7 +305,7 @@ const encoder = {
   loaded: null,
   encoding: "utf-8",
   name: "",
-  code: new Uint8Array(0),
+  codeLength: 0,  // of the final code, which the worker keeps
 };
 encoder.run = new Run(encoder.encode, byId("prbCoding"), "Encode", [
   byId("edtKeyFile"), encoder.clear, encoder.copy, encoder.load, encoder.newKey, encoder.paste, encoder.save,
@@ -308,8 +316,8 @@ function initialText() {
   return encoder.loaded || fromDisplay(encoder.initial.value, encoder.encoding);
 }
 
-function showInitialText(bytes, name) {
-  const display = show(encoder.initial, encoder.initialPart, bytes, sentences.kInitialTextShownInPart);
+function showInitialText(bytes, utf8, name) {
+  const display = show(encoder.initial, encoder.initialPart, bytes, utf8, sentences.kInitialTextShownInPart);
   encoder.initial.readOnly = !display.whole;
   Object.assign(encoder, {loaded: bytes, encoding: display.encoding, name});
   setEnabled(encoder.encode, true);
@@ -330,8 +338,8 @@ async function loadInitialText(file) {
   } catch {
     showMessage(sentences.kCannotOpenFile);
   }
-  showInitialText(bytes, file.name);
-  encoder.code = new Uint8Array(0);
+  showInitialText(bytes, await isUtf8(bytes), file.name);
+  encoder.codeLength = 0;
   encoder.codeField.value = "";
   encoder.codePart.hidden = true;
   setEnabled(encoder.load, true);
@@ -346,7 +354,7 @@ on(encoder.load, "change", () => {
 on(encoder.paste, "click", async () => {
   setEnabled(encoder.paste, false);
   const text = await clipboardText();
-  if (text !== null) showInitialText(new TextEncoder().encode(text), "");
+  if (text !== null) showInitialText(new TextEncoder().encode(text), true, "");
   setEnabled(encoder.paste, true);
 });
 
@@ -360,7 +368,7 @@ on(encoder.clear, "click", () => {
 });
 
 on(encoder.encode, "click", async () => {
-  encoder.code = new Uint8Array(0);
+  encoder.codeLength = 0;
   if (encoder.run.active) return encoder.run.stop();
   // The run works on its own copy: the field stays editable meanwhile.
   const text = initialText().slice();
@@ -372,17 +380,19 @@ on(encoder.encode, "click", async () => {
   });
   if (reply.failure) return encoder.run.refuse(reply.failure);
   if (reply.ok) {
-    encoder.code = new Uint8Array(reply.code);
-    show(encoder.codeField, encoder.codePart, encoder.code, sentences.kResultShownInPart);
+    encoder.codeLength = reply.length;
+    keepShown("code", new Uint8Array(reply.shown), reply.length);
+    show(encoder.codeField, encoder.codePart, new Uint8Array(reply.shown), reply.utf8, sentences.kResultShownInPart,
+         reply.length);
   }
-  const made = encoder.code.length > 0;
+  const made = encoder.codeLength > 0;
   // Clear ends enabled; Copy and Save... when a code was made, or when they were before.
   encoder.run.end((control) => control === encoder.clear ||
     (made && (control === encoder.copy || control === encoder.save)));
 });
 
-on(encoder.copy, "click", () => copyText(ascii(encoder.code), sentences.kCannotCopyCode));
-on(encoder.save, "click", () => download(encoder.code, nameFor(encoder.name, ".etx", "code.etx")));
+on(encoder.copy, "click", async () => copyText(ascii(await result("code")), sentences.kCannotCopyCode));
+on(encoder.save, "click", async () => download(await result("code"), nameFor(encoder.name, ".etx", "code.etx")));
 
 // A new key: its name asked in a small form, as the key creation window asks it.
 const newKeyForm = byId("frmNewKey");
@@ -435,7 +445,7 @@ const decoder = {
   copy: byId("decoder-bbnCopy"),
   save: byId("bbnSaveText"),
   name: "",
-  text: new Uint8Array(0),
+  textLength: 0,  // of the final text, which the worker keeps
   encoding: "utf-8",
 };
 decoder.run = new Run(decoder.decode, byId("prbDecoding"), "Decode", [
@@ -456,11 +466,14 @@ async function takeCode(bytes, pasted) {
   return true;
 }
 
-function setFinalText(bytes) {
-  const changed = decoder.text.length > 0 || bytes.length > 0 || decoder.textField.value !== "";
-  decoder.text = bytes;
-  decoder.encoding = show(decoder.textField, decoder.textPart, bytes, sentences.kResultShownInPart).encoding;
-  if (changed) [decoder.copy, decoder.save].forEach((button) => setEnabled(button, bytes.length > 0));
+// Shows the final text, of `length` bytes, by its beginning `shown`.
+function setFinalText(shown, utf8 = true, length = shown.length) {
+  const changed = decoder.textLength > 0 || length > 0 || decoder.textField.value !== "";
+  decoder.textLength = length;
+  keepShown("text", shown, length);
+  decoder.encoding = show(decoder.textField, decoder.textPart, shown, utf8, sentences.kResultShownInPart,
+                          length).encoding;
+  if (changed) [decoder.copy, decoder.save].forEach((button) => setEnabled(button, length > 0));
 }
 
 async function loadCode(file) {
@@ -506,7 +519,7 @@ on(decoder.codeField, "paste", (event) => {
 });
 
 on(decoder.decode, "click", async () => {
-  decoder.text = new Uint8Array(0);
+  decoder.textLength = 0;
   if (decoder.run.active) return decoder.run.stop();
   decoder.run.start();
   const keyFile = await keyBytes();
@@ -516,17 +529,17 @@ on(decoder.decode, "click", async () => {
   });
   let made = false;
   if (reply.ok) {
-    setFinalText(new Uint8Array(reply.text));
-    made = decoder.text.length > 0;
+    setFinalText(new Uint8Array(reply.shown), reply.utf8, reply.length);
+    made = decoder.textLength > 0;
   }
   decoder.run.end((control) => made && (control === decoder.copy || control === decoder.save));
   if (reply.failure) showMessage(reply.failure);
 });
 
-on(decoder.copy, "click", () => {
-  copyText(decodeAs(decoder.encoding, decoder.text), sentences.kCannotCopyText);
+on(decoder.copy, "click", async () => {
+  copyText(decodeAs(decoder.encoding, await result("text")), sentences.kCannotCopyText);
 });
-on(decoder.save, "click", () => download(decoder.text, nameFor(decoder.name, ".txt", "text.txt")));
+on(decoder.save, "click", async () => download(await result("text"), nameFor(decoder.name, ".txt", "text.txt")));
 
 // ---- Switching panels ----------------------------------------------------------------------------
 

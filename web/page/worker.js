@@ -11,23 +11,34 @@
 //       -> {id, ok: false, failure}: the sentence; the initial code is then empty
 //   {op: "encode", key: ArrayBuffer, text: ArrayBuffer}
 //       -> {id, progress: 0..1} now and then, then
-//       -> {id, ok: true, code: ArrayBuffer} | {id, ok: false, failure} | {id, stopped: true}
+//       -> {id, ok: true, length, utf8, shown: ArrayBuffer} | {id, ok: false, failure} | {id, stopped: true}
+//       The worker keeps the final code; `shown` is its beginning, `utf8` whether it is shown as
+//       UTF-8 (else as Windows-1252).
 //   {op: "decode", key: ArrayBuffer}   the initial code kept by the last checkCode
-//       -> progress as above, then {id, ok: true, text: ArrayBuffer} (every line break a single LF)
-//          | {id, ok: false, failure} | {id, stopped: true}
+//       -> progress as above, then {id, ok: true, length, utf8, shown} as for "encode", the worker
+//          keeping the final text (every line break a single LF) | {id, ok: false, failure}
+//          | {id, stopped: true}
+//   {op: "result", of: "code" | "text"} -> {id, bytes: ArrayBuffer}: the whole final code or text,
+//       for Copy and Save... (a result is handed over only then: a new buffer of many megabytes
+//       costs the browser more than the run that fills it).
 //   {op: "newKey"} -> {id, ok: true, key: ArrayBuffer} | {id, ok: false, failure}
+//   {op: "isUtf8", bytes: ArrayBuffer} -> {id, utf8: bool}: whether a text is shown as UTF-8 (else
+//       as Windows-1252).
 //   {op: "stop"}: the run under way ends at its next piece with {stopped: true}.
 // Any request may answer {id, ok: false, broken: true} instead: the browser could not hold or do it
 // (its memory ran out); the worker goes on answering the requests that follow.
 "use strict";
 
 const kPieceBytes = 4 << 20;
-const kShowBytes = 64 << 10;
+// A little more than a field shows, so that the page can cut what it shows before a character.
+const kShowBytes = (64 << 10) + 4;
 
 let core = null;
 // The initial code, clean, where the module reads it: kept in the module's memory from its check
 // until the next, so that "decode" copies nothing in.
 let initialCode = {place: 0, length: 0};
+// The results of the last runs, kept where they were made until the next run of their kind.
+const results = {code: {place: 0, length: 0}, text: {place: 0, length: 0}};
 let stopAsked = false;
 
 // WASI's random_get, answered by the browser's cryptographic generator, 64 KiB a call as it allows.
@@ -91,6 +102,20 @@ async function inPieces(id, total, perPiece, step) {
   return true;
 }
 
+// Keeps a run's result in the module's memory in place of the last one, and tells what the page
+// shows of it.
+function keep(id, of, place, length) {
+  core.vk_free(results[of].place);
+  results[of] = {place, length};
+  const utf8 = core.vk_is_utf8(place, length) === 1;
+  return {id, ok: true, length, utf8, shown: take(place, Math.min(length, kShowBytes))};
+}
+
+function forget(of) {
+  core.vk_free(results[of].place);
+  results[of] = {place: 0, length: 0};
+}
+
 function withKey(start, key) {
   const place = put(new Uint8Array(key));
   const started = start(place, key.byteLength);
@@ -99,8 +124,9 @@ function withKey(start, key) {
 }
 
 async function encode(id, key, text) {
+  forget("code");
   if (!withKey(core.vk_encode_start, key)) return {id, ok: false, failure: failure()};
-  if (text.byteLength === 0) return {id, ok: true, code: new ArrayBuffer(0)};
+  if (text.byteLength === 0) return keep(id, "code", 0, 0);
   const input = put(new Uint8Array(text));
   let output = 0;
   try {
@@ -110,7 +136,10 @@ async function encode(id, key, text) {
       length += core.vk_encode(input + done, count, output + length);
       return true;
     });
-    return finished ? {id, ok: true, code: take(output, length)} : {id, stopped: true};
+    if (!finished) return {id, stopped: true};
+    const reply = keep(id, "code", output, length);
+    output = 0;
+    return reply;
   } finally {
     core.vk_free(input);
     core.vk_free(output);
@@ -118,13 +147,14 @@ async function encode(id, key, text) {
 }
 
 async function decode(id, key) {
+  forget("text");
   if (!withKey(core.vk_decode_start, key)) return {id, ok: false, failure: failure()};
   const {place, length} = initialCode;
-  if (length === 0) return {id, ok: true, text: new ArrayBuffer(0)};
+  if (length === 0) return keep(id, "text", 0, 0);
   const width = core.vk_decode_width(place, Math.min(4, length));
   if (!width) return {id, ok: false, failure: failure()};
   const groups = Math.floor((length - 4) / width);
-  const output = alloc(groups * 2);
+  let output = alloc(groups * 2);
   try {
     let written = 0;
     let keyWrong = false;
@@ -135,7 +165,10 @@ async function decode(id, key) {
       return !keyWrong;
     });
     if (keyWrong) return {id, ok: false, failure: failure()};
-    return finished ? {id, ok: true, text: take(output, written)} : {id, stopped: true};
+    if (!finished) return {id, stopped: true};
+    const reply = keep(id, "text", output, written);
+    output = 0;
+    return reply;
   } finally {
     core.vk_free(output);
   }
@@ -152,6 +185,15 @@ function checkCode(id, bytes, pasted) {
   }
   initialCode = {place, length};
   return {id, ok: true, length, shown: take(place, Math.min(length, kShowBytes))};
+}
+
+function isUtf8(id, bytes) {
+  const place = put(new Uint8Array(bytes));
+  try {
+    return {id, utf8: core.vk_is_utf8(place, bytes.byteLength) === 1};
+  } finally {
+    core.vk_free(place);
+  }
 }
 
 function newKey(id) {
@@ -171,10 +213,12 @@ async function warmUp() {
   const made = newKey(0);
   if (!made.ok) return;
   const text = new Uint8Array(256 << 10).fill(65);
-  const encoded = await encode(0, made.key, text.buffer);
-  checkCode(0, encoded.code, false);
+  await encode(0, made.key, text.buffer);
+  checkCode(0, take(results.code.place, results.code.length), false);
   await decode(0, made.key);
   checkCode(0, new ArrayBuffer(0), false);
+  forget("code");
+  forget("text");
 }
 
 async function answer(message) {
@@ -191,6 +235,8 @@ async function answer(message) {
     }
     case "checkCode": return checkCode(id, message.bytes, message.pasted);
     case "newKey": return newKey(id);
+    case "isUtf8": return isUtf8(id, message.bytes);
+    case "result": return {id, bytes: take(results[message.of].place, results[message.of].length)};
     case "encode": stopAsked = false; return encode(id, message.key, message.text);
     case "decode": stopAsked = false; return decode(id, message.key);
   }
@@ -211,7 +257,7 @@ onmessage = (event) => {
     } catch {
       reply = {id: event.data.id, ok: false, broken: true};
     }
-    const transfer = [reply.shown, reply.code, reply.text, reply.key].filter((buffer) => buffer);
+    const transfer = [reply.shown, reply.bytes, reply.key].filter((buffer) => buffer);
     postMessage(reply, transfer);
   });
 };
