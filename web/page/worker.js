@@ -45,9 +45,13 @@ let stopAsked = false;
 // Error number 52 (ENOSYS) where there is none: the module then makes no key and no code.
 function randomGet(pointer, length) {
   if (!self.crypto || typeof self.crypto.getRandomValues !== "function") return 52;
-  const memory = new Uint8Array(core.memory.buffer, pointer, length);
-  for (let at = 0; at < length; at += 65536) {
-    self.crypto.getRandomValues(memory.subarray(at, Math.min(length, at + 65536)));
+  const memory = new Uint8Array(core.memory.buffer, pointer >>> 0, length >>> 0);
+  try {
+    for (let at = 0; at < memory.length; at += 65536) {
+      self.crypto.getRandomValues(memory.subarray(at, Math.min(memory.length, at + 65536)));
+    }
+  } catch {
+    return 29;  // EIO: a generator that fails gives nothing, and no draw is made up in its place
   }
   return 0;
 }
