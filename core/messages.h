@@ -10,6 +10,10 @@ inline constexpr std::string_view kKeyFileNotFound = "The key file could not be 
 inline constexpr std::string_view kKeyFileUnreadable = "The key file could not be read correctly.";
 inline constexpr std::string_view kCannotCreateKeyFile = "Unable to create a key file.";
 inline constexpr std::string_view kCannotWriteKeyFile = "Unable to write to the key file.";
+// Said beside the name of a key about to be made, by the key creation window and the page.
+inline constexpr std::string_view kNewKeyWarning =
+    "Please note, every created key is different from the others. So if you lose the key that had been used for "
+    "encoding the text, this text is lost too.";
 
 inline constexpr std::string_view kCannotOpenFile = "Unable to open the file.";
 inline constexpr std::string_view kCannotSaveFile = "Unable to save the file.";

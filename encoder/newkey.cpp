@@ -4,6 +4,7 @@
 #include <QShowEvent>
 
 #include "core/key_generation.h"
+#include "core/messages.h"
 #include "shell/widgets/controls.h"
 #include "shell/files/remembered_key.h"
 #include "shell/run/run_support.h"
@@ -33,8 +34,7 @@ TfrmNewKey::TfrmNewKey(MainWindow& owner)
     Label2->setWordWrap(true);
     Label2->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     Label2->setText(
-        QStringLiteral("Please note, every created key is different from the others. So if you lose "
-                       "the key that had been used for encoding the text, this text is lost too."));
+        QString::fromUtf8(messages::kNewKeyWarning.data(), static_cast<qsizetype>(messages::kNewKeyWarning.size())));
     prbCreation = PlaceProgressBar(this, "prbCreation", QRect(8, 136, 329, 9));
     prbCreation->setRange(0, kRowCount);
     prbCreation->setAccessibleName(QStringLiteral("Key creation progress"));

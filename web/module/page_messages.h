@@ -19,9 +19,4 @@ inline constexpr std::string_view kInitialCodeShownInPart =
     "Only the beginning of the code is shown. Decode takes all of it.";
 inline constexpr std::string_view kResultShownInPart = "Only the beginning is shown. Copy and Save... take all of it.";
 
-// Said beside the name of a key about to be made, as the key creation window says it.
-inline constexpr std::string_view kNewKeyWarning =
-    "Please note, every created key is different from the others. So if you lose the key that had been used for "
-    "encoding the text, this text is lost too.";
-
 }  // namespace veskarin::page
