@@ -380,6 +380,9 @@ class PageTest(unittest.TestCase):
                 self.assertEqual(self.value(field), before if result == "kept" else "")
                 self.assertEqual(self.enabled("Copy"), copy)
                 self.assertEqual(self.enabled("Save..."), copy)
+                if copy:  # Save... gives the result as it now is: an emptied one saves an empty file
+                    _, saved = self.saved("Save...")
+                    self.assertEqual(saved == b"", result == "")
 
     def test_every_control_is_named_and_the_keyboard_alone_encodes(self):
         unnamed = self.js("""

@@ -172,17 +172,18 @@ function download(bytes, name) {
   setTimeout(() => URL.revokeObjectURL(url), 60000);
 }
 
-// The whole final code or text, which the worker keeps: asked for only when the page does not hold
-// all of it already, so that Copy of a short result writes the clipboard within the click itself,
-// as some browsers ask.
-const shownResults = {code: new Uint8Array(0), text: new Uint8Array(0)};
+// The final code and text as the page knows them: their length, and their bytes when it holds all of
+// them (a short result). The worker keeps the whole; it is asked for only when the page does not
+// hold it, so that Copy of a short result writes the clipboard within the click itself, as some
+// browsers ask.
+const results = {code: {length: 0, bytes: new Uint8Array(0)}, text: {length: 0, bytes: new Uint8Array(0)}};
 
-function keepShown(of, shown, length) {
-  shownResults[of] = shown.length === length ? shown : null;
+function setResult(of, shown = new Uint8Array(0), length = shown.length) {
+  results[of] = {length, bytes: shown.length === length ? shown : null};
 }
 
 async function result(of) {
-  return shownResults[of] || new Uint8Array((await work({op: "result", of})).bytes);
+  return results[of].bytes || new Uint8Array((await work({op: "result", of})).bytes);
 }
 
 // letter.txt -> letter.etx; no loaded name -> the fallback.
@@ -305,7 +306,6 @@ const encoder = {
   loaded: null,
   encoding: "utf-8",
   name: "",
-  codeLength: 0,  // of the final code, which the worker keeps
 };
 encoder.run = new Run(encoder.encode, byId("prbCoding"), "Encode", [
   byId("edtKeyFile"), encoder.clear, encoder.copy, encoder.load, encoder.newKey, encoder.paste, encoder.save,
@@ -339,7 +339,7 @@ async function loadInitialText(file) {
     showMessage(sentences.kCannotOpenFile);
   }
   showInitialText(bytes, await isUtf8(bytes), file.name);
-  encoder.codeLength = 0;
+  setResult("code");
   encoder.codeField.value = "";
   encoder.codePart.hidden = true;
   setEnabled(encoder.load, true);
@@ -368,7 +368,7 @@ on(encoder.clear, "click", () => {
 });
 
 on(encoder.encode, "click", async () => {
-  encoder.codeLength = 0;
+  setResult("code");
   if (encoder.run.active) return encoder.run.stop();
   // The run works on its own copy: the field stays editable meanwhile.
   const text = initialText().slice();
@@ -380,12 +380,11 @@ on(encoder.encode, "click", async () => {
   });
   if (reply.failure) return encoder.run.refuse(reply.failure);
   if (reply.ok) {
-    encoder.codeLength = reply.length;
-    keepShown("code", new Uint8Array(reply.shown), reply.length);
+    setResult("code", new Uint8Array(reply.shown), reply.length);
     show(encoder.codeField, encoder.codePart, new Uint8Array(reply.shown), reply.utf8, sentences.kResultShownInPart,
          reply.length);
   }
-  const made = encoder.codeLength > 0;
+  const made = results.code.length > 0;
   // Clear ends enabled; Copy and Save... when a code was made, or when they were before.
   encoder.run.end((control) => control === encoder.clear ||
     (made && (control === encoder.copy || control === encoder.save)));
@@ -445,7 +444,6 @@ const decoder = {
   copy: byId("decoder-bbnCopy"),
   save: byId("bbnSaveText"),
   name: "",
-  textLength: 0,  // of the final text, which the worker keeps
   encoding: "utf-8",
 };
 decoder.run = new Run(decoder.decode, byId("prbDecoding"), "Decode", [
@@ -468,9 +466,8 @@ async function takeCode(bytes, pasted) {
 
 // Shows the final text, of `length` bytes, by its beginning `shown`.
 function setFinalText(shown, utf8 = true, length = shown.length) {
-  const changed = decoder.textLength > 0 || length > 0 || decoder.textField.value !== "";
-  decoder.textLength = length;
-  keepShown("text", shown, length);
+  const changed = results.text.length > 0 || length > 0 || decoder.textField.value !== "";
+  setResult("text", shown, length);
   decoder.encoding = show(decoder.textField, decoder.textPart, shown, utf8, sentences.kResultShownInPart,
                           length).encoding;
   if (changed) [decoder.copy, decoder.save].forEach((button) => setEnabled(button, length > 0));
@@ -519,7 +516,7 @@ on(decoder.codeField, "paste", (event) => {
 });
 
 on(decoder.decode, "click", async () => {
-  decoder.textLength = 0;
+  setResult("text");
   if (decoder.run.active) return decoder.run.stop();
   decoder.run.start();
   const keyFile = await keyBytes();
@@ -530,7 +527,7 @@ on(decoder.decode, "click", async () => {
   let made = false;
   if (reply.ok) {
     setFinalText(new Uint8Array(reply.shown), reply.utf8, reply.length);
-    made = decoder.textLength > 0;
+    made = results.text.length > 0;
   }
   decoder.run.end((control) => made && (control === decoder.copy || control === decoder.save));
   if (reply.failure) showMessage(reply.failure);
